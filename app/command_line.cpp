@@ -1,9 +1,9 @@
 #include "app/command_line.h"
 
 #include "app/headless_refresh.h"
-#include "app/paths.h"
-#include "app/program_info.h"
 #include "app/startup.h"
+#include "base/paths.h"
+#include "base/program_info.h"
 #include "config/options.h"
 #include "platform/encoding.h"
 #include "platform/folders.h"

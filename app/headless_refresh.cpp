@@ -3,7 +3,7 @@
 #include <chrono>
 #include <exception>
 
-#include "app/prompt.h"
+#include "base/prompt.h"
 #include "platform/queue_dispatcher.h"
 #include "signature/generator.h"
 #include "weather/weather_download.h"

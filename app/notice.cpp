@@ -1,6 +1,6 @@
 #include "app/notice.h"
 
-#include "app/program_info.h"
+#include "base/program_info.h"
 #include "config/options.h"
 #include "platform/registry.h"
 

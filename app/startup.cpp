@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
-#include "app/myutil.h"
-#include "app/paths.h"
+#include "base/myutil.h"
+#include "base/paths.h"
 #include "config/options.h"
 #include "platform/folders.h"
 #include "platform/process.h"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "bench/private_home.h"
 #include "config/options.h"
 

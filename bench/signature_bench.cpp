@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/paths.h"
-#include "app/prompt.h"
+#include "base/paths.h"
+#include "base/prompt.h"
 #include "bench/private_home.h"
 #include "config/options.h"
 #include "signature/generator.h"

@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "app/myutil.h"
-#include "app/paths.h"
+#include "base/myutil.h"
+#include "base/paths.h"
 #include "config/ezcrypt.h"
 #include "platform/folders.h"
 #include "platform/local_time.h"

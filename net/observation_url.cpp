@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/program_info.h"
+#include "base/program_info.h"
 
 namespace nimbalo {
 

@@ -5,9 +5,9 @@
 
 #include <clocale>
 
-#include "app/myutil.h"
-#include "app/paths.h"
-#include "app/program_info.h"
+#include "base/myutil.h"
+#include "base/paths.h"
+#include "base/program_info.h"
 #include "config/options.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"

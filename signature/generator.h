@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/prompt.h"
+#include "base/prompt.h"
 #include "signature/template_converter.h"
 
 namespace nimbalo {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/myutil.h"
-#include "app/paths.h"
+#include "base/myutil.h"
+#include "base/paths.h"
 #include "config/options.h"
 #include "platform/registry.h"
 #include "signature/template_files.h"

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/program_info.h"
+#include "base/program_info.h"
 #include "ui/pictures.h"
 
 namespace nimbalo {

@@ -6,10 +6,10 @@
 #include <chrono>
 
 #include "app/desktop.h"
-#include "app/myutil.h"
-#include "app/paths.h"
-#include "app/program_info.h"
 #include "app/startup.h"
+#include "base/myutil.h"
+#include "base/paths.h"
+#include "base/program_info.h"
 #include "config/options.h"
 #include "platform/single_instance.h"
 #include "ui/error_handler.h"

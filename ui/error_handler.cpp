@@ -1,7 +1,7 @@
 #include "ui/error_handler.h"
 
-#include "app/program_info.h"
-#include "app/prompt.h"
+#include "base/program_info.h"
+#include "base/prompt.h"
 
 namespace nimbalo {
 

@@ -11,9 +11,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "app/paths.h"
-#include "app/program_info.h"
-#include "app/prompt.h"
+#include "base/paths.h"
+#include "base/program_info.h"
+#include "base/prompt.h"
 #include "platform/process.h"
 #include "signature/generator.h"
 #include "ui/error_handler.h"

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "app/minute_timer.h"
+#include "base/minute_timer.h"
 #include "config/options.h"
 #include "signature/template_converter.h"
 #include "ui/info_box.h"

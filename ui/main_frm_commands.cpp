@@ -7,9 +7,9 @@
 #include <QPlainTextEdit>
 #include <stdexcept>
 
-#include "app/paths.h"
-#include "app/program_info.h"
-#include "app/prompt.h"
+#include "base/paths.h"
+#include "base/program_info.h"
+#include "base/prompt.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "signature/signature_list.h"

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 
-#include "app/program_info.h"
+#include "base/program_info.h"
 #include "ui/error_handler.h"
 #include "ui/image_button.h"
 #include "ui/main_frm.h"

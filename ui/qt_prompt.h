@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/prompt.h"
+#include "base/prompt.h"
 
 namespace nimbalo {
 

@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/program_info.h"
-#include "app/prompt.h"
+#include "base/program_info.h"
+#include "base/prompt.h"
 #include "ui/event_sound.h"
 #include "ui/pictures.h"
 

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/myutil.h"
-#include "app/paths.h"
+#include "base/myutil.h"
+#include "base/paths.h"
 #include "config/options.h"
 #include "platform/text_file.h"
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "app/paths.h"
-#include "app/program_info.h"
+#include "base/paths.h"
+#include "base/program_info.h"
 #include "config/ezcrypt.h"
 #include "config/options.h"
 #include "net/observation_url.h"

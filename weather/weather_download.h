@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/minute_timer.h"
+#include "base/minute_timer.h"
 #include "net/http_fetcher.h"
 
 namespace nimbalo {

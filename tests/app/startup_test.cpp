@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "platform/process.h"
 #include "tests/support/test_home.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "config/ezcrypt.h"
 #include "platform/registry.h"
 #include "tests/support/test_home.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "app/program_info.h"
+#include "base/program_info.h"
 #include "signature/weather_line.h"
 #include "tests/signature/signature_fixture.h"
 

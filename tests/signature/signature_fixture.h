@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/paths.h"
-#include "app/prompt.h"
+#include "base/paths.h"
+#include "base/prompt.h"
 #include "config/options.h"
 #include "tests/support/test_home.h"
 #include "weather/weather.h"

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <memory>
 
-#include "app/minute_timer.h"
-#include "app/paths.h"
 #include "app/startup.h"
+#include "base/minute_timer.h"
+#include "base/paths.h"
 #include "config/options.h"
 #include "platform/autostart.h"
 #include "platform/registry.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/notice.h"
-#include "app/prompt.h"
+#include "base/prompt.h"
 #include "platform/dispatcher.h"
 #include "ui/qt_dispatcher.h"
 

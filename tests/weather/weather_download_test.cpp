@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "config/ezcrypt.h"
 #include "config/options.h"
 #include "platform/queue_dispatcher.h"

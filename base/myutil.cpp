@@ -1,4 +1,4 @@
-#include "app/myutil.h"
+#include "base/myutil.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/minute_timer.h"
+#include "base/minute_timer.h"
 
 #include <algorithm>
 #include <chrono>
