@@ -51,9 +51,9 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-}  // namespace
-
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+// Writes, optionally syncs, and renames; on failure removes the temporary file and keeps
+// errno from the step that failed.
+bool Replace(const std::string& path, std::string_view bytes, bool sync) {
   const std::string target = ReplacedFile(path);
   std::string temporary;
   const int fd = CreateTemporary(target, temporary);
@@ -63,10 +63,35 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
   struct stat old {};
   if (ok && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
     ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  if (ok && sync) ok = ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
+  if (!ok) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    errno = error;
+    return false;
+  }
+  if (sync) {
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  return Replace(path, bytes, /*sync=*/false);
+}
+
+bool WriteFileDurably(const std::string& path, std::string_view bytes) {
+  return Replace(path, bytes, /*sync=*/true);
 }
 
 }  // namespace nimbalo

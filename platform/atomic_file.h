@@ -16,4 +16,9 @@ namespace nimbalo {
 // is for files the program writes again anyway, such as the signatures of every run.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// The same, and the data and the rename reach the disk before it returns: for files written
+// seldom and kept, such as the user's own templates, that a power cut must not leave empty.
+// On failure errno tells why.
+bool WriteFileDurably(const std::string& path, std::string_view bytes);
+
 }  // namespace nimbalo
