@@ -106,13 +106,25 @@ void ReadOrder(const std::string& line, TSig& sig) {
   }
 }
 
-bool LoadElementStyle(const std::vector<std::string>& lines, const std::string& marker,
-                      const std::string& token, TSig& sig) {
+namespace {
+
+std::vector<std::string> UpperCaseLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> upper;
+  upper.reserve(lines.size());
+  for (const std::string& line : lines)
+    upper.push_back(UpperCase1252(line));
+  return upper;
+}
+
+// LoadElementStyle with the lines already upper-cased, as LoadStyles asks many times.
+bool LoadElementStyleIn(const std::vector<std::string>& lines,
+                        const std::vector<std::string>& upperLines, const std::string& marker,
+                        const std::string& token, TSig& sig) {
   const std::string upperMarker = UpperCase1252(marker);
   const std::string upperToken = UpperCase1252(token);
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    const auto at = UpperCase1252(lines[i]).find(upperMarker);
-    if (at == std::string::npos || !Contains(UpperCase1252(lines[i + 1]), upperToken)) continue;
+    const auto at = upperLines[i].find(upperMarker);
+    if (at == std::string::npos || !Contains(upperLines[i + 1], upperToken)) continue;
 
     // The values follow this marker line, not an earlier line with the same marker.
     std::string rest = lines[i].substr(at + marker.size());
@@ -136,6 +148,13 @@ bool LoadElementStyle(const std::vector<std::string>& lines, const std::string& 
   return false;
 }
 
+}  // namespace
+
+bool LoadElementStyle(const std::vector<std::string>& lines, const std::string& marker,
+                      const std::string& token, TSig& sig) {
+  return LoadElementStyleIn(lines, UpperCaseLines(lines), marker, token, sig);
+}
+
 void LoadStyles(const std::vector<std::string>& lines, TSig& sig) {
   const auto order = sig.Order;
   ResetSig(sig);
@@ -144,17 +163,21 @@ void LoadStyles(const std::vector<std::string>& lines, TSig& sig) {
   sig.CellColor = "FFFFFF";
   sig.BorderWidth = "0";
   sig.BorderColor.clear();
+  const auto upper = UpperCaseLines(lines);
+  const auto style = [&](const std::string& marker, const char* token) {
+    return LoadElementStyleIn(lines, upper, marker, token, sig);
+  };
   for (int k = 1; k <= 6; ++k) {
     const std::string marker = ElementByStyleIndex(k)->Marker;
-    if (LoadElementStyle(lines, marker, "<B>", sig)) sig.Styles[k].Bold = true;
-    if (LoadElementStyle(lines, marker, "<I>", sig)) sig.Styles[k].Italic = true;
-    if (LoadElementStyle(lines, marker, "<U>", sig)) sig.Styles[k].Underline = true;
-    LoadElementStyle(lines, marker, "<SPAN STYLE=", sig);
+    if (style(marker, "<B>")) sig.Styles[k].Bold = true;
+    if (style(marker, "<I>")) sig.Styles[k].Italic = true;
+    if (style(marker, "<U>")) sig.Styles[k].Underline = true;
+    style(marker, "<SPAN STYLE=");
   }
-  LoadElementStyle(lines, kCellMarker, "ALIGN", sig);
-  LoadElementStyle(lines, kCellMarker, "BGCOLOR", sig);
-  LoadElementStyle(lines, kTableMarker, "BORDER", sig);
-  LoadElementStyle(lines, kTableMarker, "BORDERCOLOR", sig);
+  style(kCellMarker, "ALIGN");
+  style(kCellMarker, "BGCOLOR");
+  style(kTableMarker, "BORDER");
+  style(kTableMarker, "BORDERCOLOR");
 }
 
 bool ReadTemplate(const std::string& fileName, const std::vector<std::string>& lines, TSig& sig,

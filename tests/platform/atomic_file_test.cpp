@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 
@@ -83,6 +84,23 @@ TEST_F(WriteFileAtomicallyTest, FailedWriteLeavesThePreviousFile) {
   EXPECT_EQ(Entries(folder_), std::vector<std::string>{"SIG_nb_html.htm"});
 
   EXPECT_FALSE(WriteFileAtomically(home_.Root() + "/missing/SIG_a.txt", "x"));
+}
+
+TEST_F(WriteFileAtomicallyTest, DurableWriteReplacesOrKeepsAndSaysWhy) {
+  ASSERT_TRUE(WriteFileDurably(path_, "first"));
+  ASSERT_TRUE(WriteFileDurably(path_, "second"));
+  EXPECT_EQ(test::ReadFile(path_), "second");
+  {
+    const FileSizeLimit limit(16);
+    errno = 0;
+    EXPECT_FALSE(WriteFileDurably(path_, std::string(1000, 'x')));
+    EXPECT_EQ(errno, EFBIG);
+  }
+  EXPECT_EQ(test::ReadFile(path_), "second");
+  EXPECT_EQ(Entries(folder_), std::vector<std::string>{"SIG_nb_html.htm"});
+  errno = 0;
+  EXPECT_FALSE(WriteFileDurably(home_.Root() + "/missing/SIG_a.txt", "x"));
+  EXPECT_EQ(errno, ENOENT);
 }
 
 TEST_F(WriteFileAtomicallyTest, KeepsPermissionsAndLinks) {
