@@ -44,6 +44,7 @@ void CopyPicture(const std::string& source, const std::string& target) {
   try {
     result = CopyFileBlocks(source, temporary);
   } catch (const std::system_error&) {
+    // A picture that cannot be read or written whole is left out, as one that cannot open.
   }
   if (result != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) ::unlink(temporary.c_str());
 }
