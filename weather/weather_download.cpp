@@ -95,8 +95,9 @@ void WeatherDownload::ShowWeatherStatus() {
 void WeatherDownload::WeatherTimerTimer() {
   WeatherTimer.SetActive(false);
   try {
-    if (static_cast<long long>(Options.UpdateInterval) ==
-        static_cast<long long>(WeatherTimer.TickCount())) {
+    // A count past the interval is due too: the interval may have been lowered below it.
+    if (Options.UpdateInterval > 0 && static_cast<long long>(WeatherTimer.TickCount()) >=
+                                          static_cast<long long>(Options.UpdateInterval)) {
       StartDownload();
       WeatherTimer.Reset();
     }

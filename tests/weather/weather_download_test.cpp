@@ -267,5 +267,27 @@ TEST_F(WeatherDownloadTest, ScheduleAndStatus) {
   EXPECT_EQ(host_.status, "Auto Weather:False");
 }
 
+TEST_F(WeatherDownloadTest, CountPastALoweredIntervalIsDue) {
+  Options.UpdateInterval = 10;
+  download_.ApplySettings();
+  for (int tick = 1; tick <= 5; ++tick)
+    Minute();
+  EXPECT_EQ(server_.RequestCount(), 0u);
+  Options.UpdateInterval = 3;  // lowered below the running count
+  Minute();
+  ASSERT_TRUE(
+      dispatcher_.RunUntil([&] { return !download_.acHTTP1.Busy(); }, std::chrono::seconds(20)));
+  EXPECT_EQ(server_.RequestCount(), 1u);
+  EXPECT_EQ(download_.WeatherTimer.TickCount(), 0u);
+
+  // An interval of 0 or below never downloads.
+  for (const int interval : {0, -5}) {
+    Options.UpdateInterval = interval;
+    for (int tick = 1; tick <= 3; ++tick)
+      Minute();
+    EXPECT_EQ(server_.RequestCount(), 1u) << interval;
+  }
+}
+
 }  // namespace
 }  // namespace nimbalo
