@@ -113,6 +113,11 @@ void WeatherDownload::WeatherTimerTimer() {
 
 void WeatherDownload::acHTTP1Done(const std::string&, std::int64_t fileSize,
                                   const std::string& stream) {
+  // An error or login page served with status 200 must not replace the weather with "N/A".
+  if (!IsObservationReport(stream)) {
+    host_.SetStatusText("Weather report not understood");
+    return;
+  }
   host_.SetStatusText("Weather Successfully downloaded " + std::to_string(fileSize) +
                       " bytes at:" + LongTimeNow());
   // Replaced whole: a command-line refresh may be reading it at the same moment.

@@ -149,6 +149,35 @@ TEST_F(WeatherDownloadTest, FailureTexts) {
   EXPECT_EQ(host_.labels, "");
 }
 
+// A 200 reply that is no report (a portal's page, an empty or binary body) is a failure: the
+// last good weather, weather.dat and any signature request stay.
+TEST_F(WeatherDownloadTest, ReplyThatIsNoReportKeepsTheLastWeather) {
+  Download();
+  const std::string temperature = CurrentWeather.Temperature;
+  const std::string labels = host_.labels;
+  download_.SigRequested = true;
+  const std::string bodies[] = {
+      "",
+      "<html>\r\n<head><title>Hotel WiFi</title></head>\r\n<body>\r\n<form>Log in</form>\r\n"
+      "</body>\r\n</html>\r\n",
+      std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20),
+  };
+  for (const std::string& body : bodies) {
+    server_.Serve("/obs/KEET.TXT", test::HttpTestResponse::Text(200, body, "text/html"));
+    Download();
+    EXPECT_EQ(host_.status, "Weather report not understood");
+    EXPECT_EQ(test::ReadFile(TempFolder + "/weather.dat"), kReport);
+    EXPECT_EQ(CurrentWeather.Temperature, temperature);
+    EXPECT_EQ(host_.labels, labels);
+    EXPECT_EQ(host_.generated, 0);
+    EXPECT_TRUE(download_.SigRequested);
+  }
+  server_.Serve("/obs/KEET.TXT", test::HttpTestResponse::Text(200, kReport));
+  Download();
+  EXPECT_EQ(host_.generated, 1);
+  EXPECT_FALSE(download_.SigRequested);
+}
+
 TEST_F(WeatherDownloadTest, RequestsWaitForTheNextSuccess) {
   server_.Serve("/obs/KEET.TXT", test::HttpTestResponse::Text(404, ""));
   download_.SigRequested = true;
