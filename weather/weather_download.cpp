@@ -23,6 +23,7 @@ WeatherDownload::WeatherDownload(WeatherHost& host, TimerService& timers)
   acHTTP1.Agent = DownloadAgent();
   acHTTP1.CacheOptions = coReloadIfNoExpireInformation | coReloadUpdatedObjects | coPragmaNoCache |
                          coCreateTempFilesIfCantCache | coUseCacheIfNetFail;
+  acHTTP1.MaxBodySize = ObservationMaxBodySize;
   acHTTP1.OnDone = [this](HttpFetcher&, const std::string& contentType, std::int64_t fileSize,
                           const std::string& stream) {
     acHTTP1Done(contentType, fileSize, stream);

@@ -130,17 +130,25 @@ TEST_F(WeatherDownloadTest, FailureTexts) {
   };
   test::HttpTestResponse short_body = test::HttpTestResponse::Text(200, std::string(600, 'x'));
   short_body.contentLength = 1000;
+  // A report padded far past any real one is not taken in whole.
+  const std::string oversized =
+      kReport + std::string(static_cast<std::size_t>(ObservationMaxBodySize), ' ');
+  test::HttpTestResponse unannounced = test::HttpTestResponse::Text(200, oversized);
+  unannounced.sendContentLength = false;
   const Case cases[] = {
       {test::HttpTestResponse::Text(404, "<h1>Not Found</h1>"),
        "HTTP Error #404: Document not found"},
       {test::HttpTestResponse::Text(500, "oops"), "HTTP Error #500: CGI script failed"},
       {test::HttpTestResponse::Text(403, "no"), "HTTP Error #403"},
       {short_body, "Connection Lost"},
+      {test::HttpTestResponse::Text(200, oversized), "Connection Lost"},
+      {unannounced, "Connection Lost"},
   };
   for (const Case& c : cases) {
     server_.Serve("/obs/KEET.TXT", c.response);
     Download();
     EXPECT_EQ(host_.status, c.status);
+    EXPECT_FALSE(test::FileExists(TempFolder + "/weather.dat"));
   }
   ::setenv("NIMBALO_OBSERVATION_URL", "http://127.0.0.1:9/obs/", 1);
   Download();
