@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -747,6 +748,28 @@ TEST_F(HttpFetcherTest, WaitTimeoutLetsTheHandlerDecide) {
   server.Release();
   ASSERT_TRUE(Finished());
   EXPECT_EQ(Names(), (std::vector<std::string>{"WaitTimeoutExpired", "Done"}));
+}
+
+// The limit counts from the start of the wait: events arriving all the time (the desktop
+// program's clock ticks every second) must not turn it into no limit at all.
+TEST_F(HttpFetcherTest, EventsDuringTheWaitDoNotPostponeItsTimeout) {
+  server.Serve("/slow", Held(HoldPoint::BeforeResponse, HttpTestResponse::Text(200, "slow")));
+  fetcher->WaitTimeout = 300;
+  std::atomic<bool> waiting{true};
+  std::atomic<int> ticks{0};
+  std::thread clock([&] {
+    while (waiting) {
+      dispatcher.Post([&] { ++ticks; });
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  fetcher->URL = server.Url("/slow");
+  const bool result = fetcher->Fetch(true);
+  waiting = false;
+  clock.join();
+  EXPECT_FALSE(result);
+  EXPECT_GT(ticks.load(), 0);
+  EXPECT_EQ(Names(), std::vector<std::string>{"WaitTimeoutExpired"});
 }
 
 }  // namespace
