@@ -52,8 +52,9 @@ bool ParseTimeout(const std::string& value, std::chrono::milliseconds& timeout) 
   return true;
 }
 
-bool IsTimeout(const std::vector<std::string>& args, std::size_t i,
-               std::chrono::milliseconds& timeout) {
+// True, with `timeout` set, when args[i] and args[i + 1] are "--timeout" and a good value.
+bool ReadTimeoutOption(const std::vector<std::string>& args, std::size_t i,
+                       std::chrono::milliseconds& timeout) {
   return args[i] == "--timeout" && i + 1 < args.size() && ParseTimeout(args[i + 1], timeout);
 }
 
@@ -65,7 +66,7 @@ int Weather(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (args[i] == "--measure" && i + 1 < args.size() &&
         (args[i + 1] == "1" || args[i + 1] == "2" || args[i + 1] == "3")) {
       measure = args[++i][0] - '0';
-    } else if (IsTimeout(args, i, timeout)) {
+    } else if (ReadTimeoutOption(args, i, timeout)) {
       ++i;
     } else if (file.empty() && args[i].rfind("--", 0) != 0) {
       file = args[i];
@@ -102,7 +103,7 @@ int Weather(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int MakeSig(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::chrono::milliseconds timeout{0};
   for (std::size_t i = 1; i < args.size(); i += 2) {
-    if (!IsTimeout(args, i, timeout)) {
+    if (!ReadTimeoutOption(args, i, timeout)) {
       err << "nimbalo: usage: nimbalo --make-sig [--timeout SECONDS]\n";
       return 2;
     }

@@ -135,7 +135,7 @@ std::string TemperatureText(const std::string& line, Position t, int measure,
   return From(r, t + 13);
 }
 
-// The labels the parser reads, in the order it tests them.
+// The labels the parser reads.
 constexpr const char* kLabels[] = {
     "Wind:",        "Visibility:", "Sky conditions:",    "Weather:",
     "Temperature:", "Dew Point:",  "Relative Humidity:", "Pressure (altimeter):"};
