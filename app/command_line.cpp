@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/headless_refresh.h"
+#include "app/mail_setup.h"
 #include "app/startup.h"
 #include "base/paths.h"
 #include "base/program_info.h"
@@ -27,6 +28,10 @@ constexpr const char* kUsage =
     "                            1 = US units, 2 = metric, 3 = both\n"
     "  --make-sig                download the weather, regenerate every signature and\n"
     "                            print the plain-text signature\n"
+    "  --mail-setup thunderbird|other\n"
+    "                            choose the mail program as the Email Tools page does:\n"
+    "                            point Thunderbird's first identity at the signature, or\n"
+    "                            print the signature file for any other mail program\n"
     "  --help                    show this help and exit\n"
     "  --version                 show the version and exit\n"
     "\n"
@@ -110,6 +115,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ost
   }
   if (mode == "--weather") return Weather(args, out, err);
   if (mode == "--make-sig") return MakeSig(args, out, err);
+  if (mode == "--mail-setup") return RunMailSetup(args, out, err);
   if (mode.rfind("--", 0) == 0 && mode != "--minimized") {
     err << "nimbalo: unknown option '" << mode << "' (see --help)\n";
     return 2;

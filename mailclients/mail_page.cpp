@@ -51,15 +51,15 @@ std::string OutlookSignatureFolder() {
   return AppDataFolder() + "/Microsoft/Signatures/";
 }
 
-void MailProgBoxChange(int index, MailPageView& page, Prompt& prompt, WindowCloser& windows) {
+bool MailProgBoxChange(int index, MailPageView& page, Prompt& prompt, WindowCloser& windows) {
   page.SetMailClientConfigured();
-  if (index < 0 || index >= kMailProgramCount) return;
+  if (index < 0 || index >= kMailProgramCount) return false;
   if (index == kMicrosoftOutlook) {
     // Only the folder changes; the generator then writes the signatures into Outlook's
     // folder once the dialog is confirmed.
     page.SetSigFolderEdit(OutlookSignatureFolder());
     ShowTexts(index, page);
-    return;
+    return true;
   }
   if (index == kMozillaThunderbird) Options.SigFolder = DataFolder + "sigs/";
   ShowTexts(index, page);
@@ -75,11 +75,11 @@ void MailProgBoxChange(int index, MailPageView& page, Prompt& prompt, WindowClos
       HIGButton2Click(page, prompt, windows);
       break;
     case kMozillaThunderbird:
-      HIGButton3Click(page, prompt);
-      break;
+      return HIGButton3Click(page, prompt) == ThunderbirdResult::Written;
     default:
       break;
   }
+  return true;
 }
 
 void AdvTabSheet5Show(int index, MailPageView& page) {

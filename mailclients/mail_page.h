@@ -57,7 +57,8 @@ std::string OutlookSignatureFolder();
 // item's texts, puts the signature folder that goes with it into SigFolderEdit (for
 // Thunderbird first resetting Options.SigFolder to DataFolder + "sigs/") and configures the
 // mail program. Errors of the configuration are raised after the page shows its texts.
-void MailProgBoxChange(int index, MailPageView& page, Prompt& prompt, WindowCloser& windows);
+// False when no item was chosen or Thunderbird's preferences were not written.
+bool MailProgBoxChange(int index, MailPageView& page, Prompt& prompt, WindowCloser& windows);
 
 // The page is shown with item `index` selected (-1: none). A new installation shows the
 // prompt to choose; otherwise the item's texts, without configuring anything again.

@@ -79,15 +79,10 @@ std::vector<std::string> WmctrlWindowsToClose(const std::string& listing,
     std::size_t pos = 0;
     const std::string id = NextField(line, pos);
     NextField(line, pos);  // desktop
-    const std::string window_class = NextField(line, pos);
-    const std::string machine = NextField(line, pos);
-    if (id.rfind("0x", 0) != 0 || machine.empty()) continue;
-    // One blank separates the machine from the title, which may itself start with blanks.
-    const std::string title = pos < line.size() ? line.substr(pos + 1) : std::string();
-    if (LowerAscii(title).find(lowerText) != std::string::npos ||
-        LowerAscii(window_class).find(lowerText) != std::string::npos) {
-      ids.push_back(id);
-    }
+    // Class, machine and title follow; a class may hold blanks, so the test looks at them
+    // together.
+    if (id.rfind("0x", 0) != 0 || pos >= line.size()) continue;
+    if (LowerAscii(line.substr(pos)).find(lowerText) != std::string::npos) ids.push_back(id);
   }
   return ids;
 }

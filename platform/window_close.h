@@ -34,7 +34,7 @@ class WmctrlWindowCloser : public WindowCloser {
 };
 
 // The window identifiers in the output of "wmctrl -l -x" (identifier, desktop, class,
-// machine, title) whose title or class, lower-cased, contains `lowerText`.
+// machine, title) whose class or title, lower-cased, contains `lowerText`.
 std::vector<std::string> WmctrlWindowsToClose(const std::string& listing,
                                               const std::string& lowerText);
 

@@ -31,7 +31,7 @@ TEST_F(MailTest, ThunderbirdResetsTheFolderThenImports) {
   test::WriteFile(tb + "p/prefs.js", "// prefs\n");
   Options.SigFolder = "/d/Sigs/";
   page_.folder = "/d/Sigs/";
-  MailProgBoxChange(kMozillaThunderbird, page_, prompt_, closer_);
+  EXPECT_TRUE(MailProgBoxChange(kMozillaThunderbird, page_, prompt_, closer_));
 
   EXPECT_EQ(Options.SigFolder, DataFolder + "sigs/");
   std::vector<std::string> expected{"configured"};
@@ -78,7 +78,7 @@ TEST_F(MailTest, OtherAndTheRegistryProgramsFollowTheirRows) {
     SCOPED_TRACE(c.index);
     log_.clear();
     page_.folder = "/unsaved/edit/";
-    MailProgBoxChange(c.index, page_, prompt_, closer_);
+    EXPECT_TRUE(MailProgBoxChange(c.index, page_, prompt_, closer_));
     std::vector<std::string> expected{"configured"};
     for (const auto& text : Texts(c.index))
       expected.push_back(text);
@@ -94,7 +94,7 @@ TEST_F(MailTest, OtherAndTheRegistryProgramsFollowTheirRows) {
 }
 
 TEST_F(MailTest, NoItemOnlyMarksTheChoice) {
-  MailProgBoxChange(-1, page_, prompt_, closer_);
+  EXPECT_FALSE(MailProgBoxChange(-1, page_, prompt_, closer_));
   EXPECT_EQ(log_, std::vector<std::string>{"configured"});
 }
 
