@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/headless_refresh.h"
+#include "app/mail_setup.h"
 #include "app/startup.h"
 #include "base/paths.h"
 #include "base/program_info.h"
@@ -33,6 +34,10 @@ constexpr const char* kUsage =
     "                            print the plain-text signature\n"
     "  --timeout SECONDS         give up the download after this many seconds\n"
     "                            (default 120)\n"
+    "  --mail-setup thunderbird|other\n"
+    "                            choose the mail program as the Email Tools page does:\n"
+    "                            point Thunderbird's first identity at the signature, or\n"
+    "                            print the signature file for any other mail program\n"
     "  --help                    show this help and exit\n"
     "  --version                 show the version and exit\n"
     "\n"
@@ -146,6 +151,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ost
   }
   if (mode == "--weather") return Weather(args, out, err);
   if (mode == "--make-sig") return MakeSig(args, out, err);
+  if (mode == "--mail-setup") return RunMailSetup(args, out, err);
   if (mode.rfind("--", 0) == 0 && mode != "--minimized") {
     err << "nimbalo: unknown option '" << mode << "' (see --help)\n";
     return 2;
