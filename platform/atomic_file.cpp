@@ -24,7 +24,7 @@ std::string ReplacedFile(const std::string& path) {
 }
 
 // Creates a fresh hidden file beside `target`; -1 when none could be created.
-int CreateTemporary(const std::string& target, std::string& name) {
+int CreateTemporary(const std::string& target, unsigned mode, std::string& name) {
   const auto slash = target.rfind('/');
   const std::string folder =
       slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -35,7 +35,7 @@ int CreateTemporary(const std::string& target, std::string& name) {
     name = folder + "." + base + ".";
     for (int i = 0; i < 6; ++i)
       name += kLetters[random() % (sizeof kLetters - 1)];
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -53,10 +53,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // Writes, optionally syncs, and renames; on failure removes the temporary file and keeps
 // errno from the step that failed.
-bool Replace(const std::string& path, std::string_view bytes, bool sync) {
+bool Replace(const std::string& path, std::string_view bytes, unsigned newFileMode, bool sync) {
   const std::string target = ReplacedFile(path);
   std::string temporary;
-  const int fd = CreateTemporary(target, temporary);
+  const int fd = CreateTemporary(target, newFileMode & 0777, temporary);
   if (fd < 0) return false;
 
   bool ok = WriteAll(fd, bytes);
@@ -86,12 +86,12 @@ bool Replace(const std::string& path, std::string_view bytes, bool sync) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  return Replace(path, bytes, /*sync=*/false);
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned newFileMode) {
+  return Replace(path, bytes, newFileMode, /*sync=*/false);
 }
 
 bool WriteFileDurably(const std::string& path, std::string_view bytes) {
-  return Replace(path, bytes, /*sync=*/true);
+  return Replace(path, bytes, 0666, /*sync=*/true);
 }
 
 }  // namespace nimbalo

@@ -116,5 +116,17 @@ TEST_F(WriteFileAtomicallyTest, KeepsPermissionsAndLinks) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+TEST_F(WriteFileAtomicallyTest, NewFileGetsTheAskedModeAndAReplacedOneKeepsItsOwn) {
+  const std::string priv = folder_ + "/private.js";
+  ASSERT_TRUE(WriteFileAtomically(priv, "mine", 0600));
+  struct stat st {};
+  ASSERT_EQ(::stat(priv.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ::chmod(priv.c_str(), 0640);
+  ASSERT_TRUE(WriteFileAtomically(priv, "again", 0600));
+  ASSERT_EQ(::stat(priv.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 }  // namespace
 }  // namespace nimbalo
