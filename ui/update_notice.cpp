@@ -47,7 +47,7 @@ TUpdateNotice::TUpdateNotice(Kind kind, const std::string& text, QWidget* parent
   message->setTextFormat(Qt::RichText);
   message->setText(NoticeMarkupHtml(text));
   message->setWordWrap(true);
-  message->setMinimumWidth(320);
+  message->setMinimumWidth(380);
   message->setMaximumWidth(460);
   // An address in the text can be copied.
   message->setTextInteractionFlags(Qt::TextSelectableByMouse);
