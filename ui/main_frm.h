@@ -13,6 +13,8 @@
 #include "signature/template_converter.h"
 #include "ui/info_box.h"
 #include "ui/run_entry.h"
+#include "ui/update_notice.h"
+#include "update/auto_upgrader.h"
 #include "weather/weather_download.h"
 
 class QAction;
@@ -49,6 +51,7 @@ class TMainFrm : public QMainWindow, public WeatherHost {
   void Checkforprogramupdates1Click();
   void AutoUpgraderNoUpdateAvailable();
   void AutoUpgraderLaterUpgrade();
+  void AutoUpgraderUpgradeStarted();
   void Exit1Click();
   // The session is ending: closing is allowed from now on.
   void SessionEnd();
@@ -99,6 +102,8 @@ class TMainFrm : public QMainWindow, public WeatherHost {
   WeatherDownload Weather;
   MinuteTimer SigTimer;
   MinuteTimer acAccurateTimer2;
+  TUpdateNotices UpdateNoticeBox;
+  TAutoUpgrader AutoUpgrader;
 
   bool ManualUpdateCheck = false;
   bool SessionEnding = false;
@@ -108,9 +113,6 @@ class TMainFrm : public QMainWindow, public WeatherHost {
   // Where the notices go; the notice box unless replaced.
   NoticePresenter* Notices = &acInfoBox1;
   RunEntry* RunEntries = &run_entry_;
-  // The program update check; while none is installed its menu item is disabled.
-  std::function<void(bool automatic, const HttpProxySettings& proxy)> OnConfigureUpdateCheck;
-  std::function<void()> OnStartUpdateCheck;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
