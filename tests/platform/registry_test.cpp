@@ -320,6 +320,31 @@ TEST_F(RegistryTest, HandEditedFileIsRead) {
   EXPECT_TRUE(RegKey::Open(Hive::CurrentUser, kMainKey + "\\Sigs"s, false));
 }
 
+TEST(RegistryHandEdited, CommentEndingInBackslashDoesNotSwallowTheNextValue) {
+  struct Case {
+    const char* what;
+    const char* lines;  // between the key line and "Next"
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"after a text", "\"SigFolder\"=\"/sigs/\" ; was C:\\Sigs\\\n", {"SigFolder", "Next"}},
+      {"after a number", "\"Html\"=dword:1 ; see C:\\\n", {"Html", "Next"}},
+      {"after wrapped data", "\"Font\"=hex:01,\\\n  02 ; end\\\n", {"Font", "Next"}},
+      {"semicolon inside the text", "\"Q\"=\"a ; b\\\\\" ; c\\\n", {"Q", "Next"}},
+  };
+  for (const Case& c : cases) {
+    test::TestHome home;
+    WriteFile(HiveFile(Hive::CurrentUser),
+              "Windows Registry Editor Version 5.00\n\n"
+              "[HKEY_CURRENT_USER\\A]\n"s +
+                  c.lines + "\"Next\"=\"n\"\n");
+    const auto key = RegKey::Open(Hive::CurrentUser, "A", false);
+    ASSERT_TRUE(key) << c.what;
+    EXPECT_EQ(key->ValueNames(), c.names) << c.what;
+    EXPECT_EQ(key->Read("Next").value_or(RegValue{}).Data, "n") << c.what;
+  }
+}
+
 TEST_F(RegistryTest, MissingOrEmptyFileIsAnEmptyHiveSilently) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(RegKey::Open(Hive::CurrentUser, kMainKey, false));
