@@ -332,6 +332,35 @@ void RegKey::WriteBinary(const std::string& name, const std::string& bytes) {
   Write(name, RegValue{RegType::Binary, bytes});
 }
 
+void RegKey::WriteBatch(const RegBatch& batch) {
+  const auto& values = batch.Values();
+  if (values.empty()) return;
+  values_ = TakeValues(UpdateHive(hive_, "Failed to set data for '" + values.front().first + "'",
+                                  [&](HiveData& d) {
+                                    Values& stored = EnsureKey(d, path_).values;
+                                    for (const auto& [name, value] : values)
+                                      SetValue(stored, name, value);
+                                    return true;
+                                  }),
+                       path_);
+}
+
+void RegBatch::Write(const std::string& name, const RegValue& value) {
+  values_.emplace_back(name, value);
+}
+
+void RegBatch::WriteString(const std::string& name, const std::string& text) {
+  Write(name, RegValue{RegType::Sz, text});
+}
+
+void RegBatch::WriteDword(const std::string& name, std::uint32_t value) {
+  Write(name, RegValue{RegType::Dword, DwordBytes(value)});
+}
+
+void RegBatch::WriteBinary(const std::string& name, const std::string& bytes) {
+  Write(name, RegValue{RegType::Binary, bytes});
+}
+
 bool RegKey::DeleteValue(const std::string& name) {
   bool existed = false;
   values_ = TakeValues(UpdateHive(hive_, "Failed to delete value '" + name + "'",

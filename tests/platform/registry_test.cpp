@@ -258,6 +258,27 @@ TEST_F(RegistryTest, OpenWithAndWithoutCreate) {
   }
 }
 
+TEST_F(RegistryTest, BatchWritesEveryValueInOrderAndKeepsOthers) {
+  RegKey key = MainKey();
+  key.WriteDword("Html", 1);
+  MainKey().WriteString("Other", "written meanwhile by another key");
+
+  RegBatch batch;
+  batch.WriteString("PreText", "In");
+  batch.WriteDword("html", 0);  // replaces "Html" where it stands
+  batch.WriteBinary("Font", "\x01");
+  batch.WriteString("PreText", "Currently in");  // the later write wins
+  key.WriteBatch(batch);
+  key.WriteBatch(RegBatch{});  // nothing to write
+
+  const auto stored = RegKey::Open(Hive::CurrentUser, kMainKey, false);
+  EXPECT_EQ(stored->ValueNames(), (std::vector<std::string>{"Html", "Other", "PreText", "Font"}));
+  EXPECT_EQ(stored->Read("Html")->AsDword(), 0u);
+  EXPECT_EQ(stored->Read("PreText")->Data, "Currently in");
+  EXPECT_EQ(stored->Read("Font")->Type, RegType::Binary);
+  EXPECT_EQ(key.ValueNames(), stored->ValueNames());  // the key sees what it wrote
+}
+
 TEST_F(RegistryTest, KeyReadsItsSnapshotUntilItWrites) {
   RegKey first = MainKey();
   RegKey second = MainKey();
@@ -465,7 +486,12 @@ TEST(RegistryWriteFailure, RaisesTheProgramsMessage) {
     EXPECT_EQ(ErrorOf([&] { RegKey::Open(Hive::CurrentUser, "Software\\New", true); }),
               "Failed to create key 'Software\\New'")
         << c.what;
+    RegBatch batch;
+    batch.WriteDword("Html", 0);
+    batch.WriteString("PreText", "x");
+    EXPECT_EQ(ErrorOf([&] { key->WriteBatch(batch); }), "Failed to set data for 'Html'") << c.what;
     EXPECT_EQ(key->Read("Html")->AsDword(), 1u) << c.what;
+    EXPECT_FALSE(key->ValueExists("PreText")) << c.what;
     if (c.needs_permissions) {
       EXPECT_EQ(ErrorOf([&] { key->DeleteValue("Html"); }), "Failed to delete value 'Html'");
       EXPECT_EQ(RegKey::Open(Hive::CurrentUser, kMainKey, false)->Read("Html")->AsDword(), 1u);
