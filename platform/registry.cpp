@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -23,6 +24,8 @@
 namespace nimbalo {
 
 namespace {
+
+constexpr const char* kTemporarySuffix = ".tmp-";
 
 using hive::DwordBytes;
 using hive::EnsureKey;
@@ -153,6 +156,31 @@ bool SetAside(const std::string& file, const std::string& problem) {
   return false;
 }
 
+// Removes the temporary files of saves that died before their rename. Every save creates
+// and renames its temporary under the exclusive lock, so while the caller holds the lock
+// (shared or exclusive) each one found is stale. Looked for once per process and hive file.
+void RemoveStaleTemporaries(const std::string& file) {
+  static std::mutex mutex;
+  static std::set<std::string> done;
+  {
+    const std::lock_guard<std::mutex> guard(mutex);
+    if (!done.insert(file).second) return;
+  }
+  const std::size_t slash = file.rfind('/');
+  const std::string folder = file.substr(0, slash);
+  const std::string prefix = file.substr(slash + 1) + kTemporarySuffix;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix) || name.size() != prefix.size() + 6) continue;
+    const std::string path = folder + "/" + std::string(name);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
 struct Loaded {
   HiveData data;
   bool writable = true;  // false while an unusable file could not be moved aside
@@ -161,6 +189,7 @@ struct Loaded {
 // Reads the hive under `lock`. A file that cannot be used is moved aside under the
 // exclusive lock, after a second look in case another process has already done so.
 Loaded LoadHive(const std::string& file, Hive hive, HiveLock& lock) {
+  if (lock.Held()) RemoveStaleTemporaries(file);
   FileRead read = ReadHiveFile(file, hive);
   if (!read.data && lock.Held() && !lock.Exclusive() && lock.MakeExclusive()) {
     read = ReadHiveFile(file, hive);
@@ -184,7 +213,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 // Replaces the file atomically: a temporary file in the same folder, fsync, rename, and an
 // fsync of the folder so that the rename itself survives a crash.
 bool SaveHive(const std::string& file, Hive hive, const HiveData& data) {
-  std::string temp = file + ".tmp-XXXXXX";
+  std::string temp = file + kTemporarySuffix + "XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   const bool written = WriteAll(fd, FormatHive(data, hive)) && ::fsync(fd) == 0;

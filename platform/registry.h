@@ -8,9 +8,10 @@
 // file.
 //
 // Every write locks the hive file (flock), re-reads it, applies the change (one value, or a
-// batch of them) and replaces the file atomically (temporary file, fsync, rename), so two processes
-// never lose each other's values. A hive file that cannot be parsed is renamed aside with a
-// timestamp, reported once on standard error, and the hive starts empty.
+// batch of them) and replaces the file atomically (temporary file, fsync, rename), so two
+// processes never lose each other's values; temporary files left by a process that died
+// mid-save are removed by the next one. A hive file that cannot be parsed is renamed aside
+// with a timestamp, reported once on standard error, and the hive starts empty.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tests/support/fault_injection.h"
 #include "tests/support/test_home.h"
 
 namespace nimbalo {
@@ -414,6 +415,32 @@ TEST(RegistryCorruptFile, IsSetAsideReportedOnceAndTheHiveStartsEmpty) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(CorruptCopies().size(), 1u);
   }
+}
+
+TEST(RegistryStaleTemporaries, SaveKilledBeforeItsRenameLeavesNothingBehind) {
+  test::TestHome home;
+  const std::string file = HiveFile(Hive::CurrentUser);
+  WriteFile(file,
+            "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\A]\n\"x\"=\"old\"\n");
+  WriteFile(file + ".tmp-1", "not of our naming");
+  const auto temporaries = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(RegistryFolder())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("hkcu.reg.tmp-")) found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const auto end = test::RunWithFileSizeLimit(fs::file_size(file), test::SizeFault::Kill, [] {
+    RegKey::Open(Hive::CurrentUser, "A", false)->WriteString("x", std::string(100, 'n'));
+    return 0;
+  });
+  ASSERT_TRUE(end.killed);
+  ASSERT_EQ(temporaries().size(), 2u);  // the half-written one is left by the kill
+
+  EXPECT_EQ(RegKey::Open(Hive::CurrentUser, "A", false)->Read("x")->Data, "old");
+  EXPECT_EQ(temporaries(), std::vector<std::string>{"hkcu.reg.tmp-1"});
 }
 
 TEST_F(RegistryTest, TwoProcessesWritingNeverLoseValues) {
