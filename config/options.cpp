@@ -121,7 +121,7 @@ void ReadStoredSettings(const RegKey& key) {
     if (const auto* setting = std::get_if<Setting>(&item)) {
       if (!ReadSetting(key, *setting)) return;
     } else if (std::get<Step>(item) == Step::SigFileCheck) {
-      if (!FileExists(TemplatesFolder() + Options.Sig_File)) Options.Sig_File = "nb_html.htm";
+      if (!FileExists(TemplateFile(Options.Sig_File))) Options.Sig_File = "nb_html.htm";
     } else if (!ReadFont(key)) {
       return;
     }

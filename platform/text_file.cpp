@@ -35,14 +35,14 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string* w
   };
   const auto system_reason = [] { return Utf8ToCp1252(std::strerror(errno)); };
   const std::string too_large =
-      "is larger than " + std::to_string(kMaxTextFileSize / (1024 * 1024)) + " MB";
+      "larger than " + std::to_string(kMaxTextFileSize / (1024 * 1024)) + " MB";
   // Non-blocking, so that a FIFO fails the type check below instead of waiting for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return fail(system_reason());
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return fail("is not a regular file");
+    return fail("not a regular file");
   }
   if (static_cast<std::uintmax_t>(st.st_size) > kMaxTextFileSize) {
     ::close(fd);

@@ -18,7 +18,7 @@ inline constexpr std::size_t kMaxTextFileSize = 4 * 1024 * 1024;
 
 // The whole file; none when it cannot be read, is not a regular file (a folder, a FIFO, a
 // device) or holds more than kMaxTextFileSize bytes. Then `whyNot`, when given, says why in
-// a few words: "is not a regular file", "is larger than 4 MB" or the system's reason.
+// a few words: "not a regular file", "larger than 4 MB" or the system's reason.
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string* whyNot = nullptr);
 // The lines of a file; none when ReadFileBytes gives nothing.
 std::vector<std::string> ReadLines(const std::string& path);

@@ -119,6 +119,11 @@ TEST_F(SettingsTest, ValueForms) {
   MainKey().WriteString("Sig_File", "mine.htm");
   LoadSettings();
   EXPECT_EQ(Options.Sig_File, "mine.htm");
+  // A name is program text; its file on disk has the UTF-8 name.
+  test::WriteFile(DataFolder + "templates/Caf\xC3\xA9.htm", "x");
+  MainKey().WriteString("Sig_File", "Caf\xE9.htm");
+  LoadSettings();
+  EXPECT_EQ(Options.Sig_File, "Caf\xE9.htm");
 }
 
 TEST_F(SettingsTest, FontValue) {

@@ -51,11 +51,11 @@ TEST(ReadLines, OnlyRegularFilesWithinTheLimitAreRead) {
   };
   const Case unread[] = {
       {root + "/missing.txt", "No such file or directory"},
-      {root, "is not a regular file"},
-      {root + "/fifo", "is not a regular file"},
-      {"/dev/zero", "is not a regular file"},  // endless
-      {root + "/huge.htm", "is larger than 4 MB"},
-      {root + "/just-over.txt", "is larger than 4 MB"},
+      {root, "not a regular file"},
+      {root + "/fifo", "not a regular file"},
+      {"/dev/zero", "not a regular file"},  // endless
+      {root + "/huge.htm", "larger than 4 MB"},
+      {root + "/just-over.txt", "larger than 4 MB"},
   };
   for (const Case& c : unread) {
     std::string why;
