@@ -268,7 +268,8 @@ std::optional<std::vector<std::string>> GenerateSignatures(DuzTextTemplateConver
     }
   }
 
-  // Without a signature folder nothing is written, and nothing said, as before.
+  // A missing signature folder writes nothing and says nothing: the settings only ever
+  // store a folder that exists, and the command line checks it first.
   if (have_sigs) RefreshDefaultFiles(problems);
   if (!problems.empty()) {
     std::string text;
