@@ -159,7 +159,7 @@ bool SetAside(const std::string& file, const std::string& problem) {
 // Removes the temporary files of saves that died before their rename. Every save creates
 // and renames its temporary under the exclusive lock, so while the caller holds the lock
 // (shared or exclusive) each one found is stale. Looked for once per process and hive file.
-void RemoveStaleTemporaries(const std::string& file) {
+void RemoveTemporariesOfDeadSaves(const std::string& file) {
   static std::mutex mutex;
   static std::set<std::string> done;
   {
@@ -189,7 +189,7 @@ struct Loaded {
 // Reads the hive under `lock`. A file that cannot be used is moved aside under the
 // exclusive lock, after a second look in case another process has already done so.
 Loaded LoadHive(const std::string& file, Hive hive, HiveLock& lock) {
-  if (lock.Held()) RemoveStaleTemporaries(file);
+  if (lock.Held()) RemoveTemporariesOfDeadSaves(file);
   FileRead read = ReadHiveFile(file, hive);
   if (!read.data && lock.Held() && !lock.Exclusive() && lock.MakeExclusive()) {
     read = ReadHiveFile(file, hive);
