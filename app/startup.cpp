@@ -1,12 +1,39 @@
 #include "app/startup.h"
 
+#include <chrono>
+#include <string_view>
+
 #include "base/myutil.h"
 #include "base/paths.h"
 #include "config/options.h"
+#include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 
 namespace nimbalo {
+
+namespace {
+
+// Built-in files without which the program cannot work: the generator refuses to run
+// without the required templates, and the stations are chosen from the catalogue.
+constexpr const char* kNeededDataFiles[] = {"templates/nb_text.txt", "templates/nb_html.htm",
+                                            "templates/nb_rtf.rtf", "nws_us.txt", "nws_int.txt"};
+
+// The hidden temporaries of tplpack and copyhelper in the folder they install into.
+constexpr std::string_view kInstallerTemporaries[] = {".tplpack-", ".copyhelper-"};
+
+// Every writer renames its temporary within moments; one this old was left by a run that
+// died.
+constexpr std::chrono::minutes kStaleAfter{10};
+
+bool DataIsComplete() {
+  for (const char* file : kNeededDataFiles) {
+    if (!FileExists(DataFolder + file)) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void FixFolders() {
   ProgramFolder = ExecutableFolder();
@@ -20,12 +47,16 @@ void FixFolders() {
 void InstallTemplatesOnFirstUse(const std::string& programFilesFolder, const ProgramRunner& run) {
   const std::string copyhelper = ProgramFolder + "copyhelper";
   const std::string tplpack = ProgramFolder + "tplpack";
-  if (FolderExists(TemplatesFolder()) || !FileExists(tplpack) || !FileExists(copyhelper)) return;
+  if (!FileExists(tplpack) || !FileExists(copyhelper)) return;
+  const bool first_use = !FolderExists(TemplatesFolder());
+  if (!first_use && DataIsComplete()) return;
 
   const std::string q = "\"";
   // Only trailing separators go: on Linux the leading "/" is part of the absolute path.
   const std::string data = StripTrailing(DataFolder, '/');
-  if (!programFilesFolder.empty() && FolderExists(programFilesFolder + "/Nimbalo/templates/")) {
+  // A repair leaves the user's templates alone: only tplpack adds what is missing.
+  if (first_use && !programFilesFolder.empty() &&
+      FolderExists(programFilesFolder + "/Nimbalo/templates/")) {
     run("open", copyhelper,
         "-cpf " + q + programFilesFolder + "/Nimbalo/templates" + q + " " + q + data + q + " ",
         true, SW_SHOW, DataFolder);
@@ -35,10 +66,29 @@ void InstallTemplatesOnFirstUse(const std::string& programFilesFolder, const Pro
   run("open", DataFolder + "tplpack", "", true, SW_SHOW, DataFolder);
 }
 
+void RemoveLeftoverTemporaries() {
+  RemoveStaleTemporaries(
+      StripTrailing(DataFolder, '/'),
+      [](std::string_view name) {
+        for (const std::string_view prefix : kInstallerTemporaries) {
+          if (name.starts_with(prefix)) return true;
+        }
+        return false;
+      },
+      kStaleAfter);
+  RemoveStaleTemporaries(
+      Options.SigFolder, [](std::string_view name) { return IsTemporaryFileName(name, "SIG_"); },
+      kStaleAfter);
+  RemoveStaleTemporaries(
+      TempFolder, [](std::string_view name) { return IsTemporaryFileName(name, "weather.dat"); },
+      kStaleAfter);
+}
+
 void PrepareProgram() {
   FixFolders();
   InstallTemplatesOnFirstUse(ProgramFilesFolder(), &RunAndWait);
   LoadSettings();
+  RemoveLeftoverTemporaries();
 }
 
 }  // namespace nimbalo

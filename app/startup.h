@@ -1,5 +1,6 @@
-// The start-up steps that come before any window: the three folders and the first-run
-// installation of the program's data into the user's data folder.
+// The start-up steps that come before any window: the three folders, the first-run
+// installation of the program's data into the user's data folder, and the clean-up of what
+// an earlier run that died left behind.
 #pragma once
 
 #include <functional>
@@ -15,13 +16,22 @@ using ProgramRunner = std::function<int(const std::string& verb, const std::stri
 // Sets ProgramFolder, DataFolder (creating it, one level) and TempFolder.
 void FixFolders();
 
-// When the templates folder does not exist and both "tplpack" and "copyhelper" sit in
-// ProgramFolder: copies an earlier installation's templates (only when
-// `programFilesFolder` + "/Nimbalo/templates/" exists), copies tplpack into the data folder
-// and runs it there. A templates folder that exists, even empty, installs nothing.
+// Installs the data when both "tplpack" and "copyhelper" sit in ProgramFolder and the
+// data folder lacks it: copies tplpack into the data folder and runs it there. When the
+// templates folder does not exist yet, an earlier installation's templates
+// (`programFilesFolder` + "/Nimbalo/templates/", when it exists) are copied first. A data
+// folder that lacks one of the built-in files the program cannot work without (the three
+// required templates, the station catalogue) is repaired the same way; tplpack keeps every
+// file that is there.
 void InstallTemplatesOnFirstUse(const std::string& programFilesFolder, const ProgramRunner& run);
 
-// FixFolders, InstallTemplatesOnFirstUse with the real programs, LoadSettings.
+// Removes temporary files and folders that a run killed mid-write left behind: the
+// installers' in the data folder, the signature writer's in Options.SigFolder and the
+// report writer's in TempFolder. Only old ones: a young one may belong to a run at work.
+void RemoveLeftoverTemporaries();
+
+// FixFolders, InstallTemplatesOnFirstUse with the real programs, LoadSettings,
+// RemoveLeftoverTemporaries.
 void PrepareProgram();
 
 }  // namespace nimbalo

@@ -1,6 +1,7 @@
 #include "base/myutil.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -130,8 +131,15 @@ int CopyFileBlocks(const std::string& source, const std::string& target) {
   const std::string from = TrimChar(source, ' ');
   const std::string to = TrimChar(target, ' ');
   if (from == to) return 1;
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is a source: a folder cannot be read, a FIFO would wait for a writer
+  // (hence non-blocking) and a device may never end. Checked before the target is touched.
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (in < 0) return 2;
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return 2;
+  }
   const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (out < 0) {
     ::close(in);

@@ -32,7 +32,8 @@ std::string RemoveChar(const std::string& text, char c);
 bool IsNumeric(const std::string& text);
 
 // Copies a file in 2048-byte blocks. 0 copied, 1 same path (after trimming blanks),
-// 2 source not opened, 3 target not created, 4 incomplete write. Read, write or close
+// 2 source not opened or not a regular file (the target is then left alone), 3 target not
+// created, 4 incomplete write. Read, write or close
 // errors throw std::system_error.
 int CopyFileBlocks(const std::string& source, const std::string& target);
 

@@ -1,5 +1,7 @@
 #include "base/paths.h"
 
+#include "platform/encoding.h"
+
 namespace nimbalo {
 
 std::string ProgramFolder;
@@ -11,6 +13,9 @@ std::string TemplatesFolder() {
 }
 std::string ImagesFolder() {
   return DataFolder + "templates/images/";
+}
+std::string TemplateFile(const std::string& name) {
+  return TemplatesFolder() + Cp1252ToUtf8(name);
 }
 
 }  // namespace nimbalo

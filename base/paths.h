@@ -15,5 +15,8 @@ extern std::string TempFolder;
 // DataFolder + "templates/" and DataFolder + "templates/images/".
 std::string TemplatesFolder();
 std::string ImagesFolder();
+// The file of the template named `name`. Template names are program text (Windows-1252), as
+// the signature list and Sig_File hold them; on disk they are UTF-8.
+std::string TemplateFile(const std::string& name);
 
 }  // namespace nimbalo

@@ -121,7 +121,7 @@ void ReadStoredSettings(const RegKey& key) {
     if (const auto* setting = std::get_if<Setting>(&item)) {
       if (!ReadSetting(key, *setting)) return;
     } else if (std::get<Step>(item) == Step::SigFileCheck) {
-      if (!FileExists(TemplatesFolder() + Options.Sig_File)) Options.Sig_File = "nb_html.htm";
+      if (!FileExists(TemplateFile(Options.Sig_File))) Options.Sig_File = "nb_html.htm";
     } else if (!ReadFont(key)) {
       return;
     }
@@ -159,43 +159,47 @@ namespace {
 void WriteSettings(const SettingsControls& dialog) {
   auto key = RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true);
   if (!key) throw RegistryError("Failed to create key '" + std::string(kMainKey) + "'");
-  key->WriteDword("SigUpdateInterval", AsDword(dialog.UpDown1));
-  key->WriteDword("PersonalSigOn", dialog.PersonalSigChk ? 1 : 0);
-  key->WriteDword("SigOnStart", dialog.SigOnStartChk ? 1 : 0);
-  key->WriteDword("AutoUpdateSig", dialog.SigIntervalChkbox ? 1 : 0);
-  if (FolderExists(dialog.SigFolderEdit)) key->WriteString("SigFolder", dialog.SigFolderEdit);
-  if (FileExists(dialog.CookieFileEdit)) key->WriteString("CookieFile", dialog.CookieFileEdit);
-  key->WriteDword("Cookies", dialog.CookiesChk ? 1 : 0);
-  key->WriteString("PersonSig1", dialog.PersonSig1Edit);
-  key->WriteString("PersonSig2", dialog.PersonSig2Edit);
-  key->WriteString("PersonSig3", dialog.PersonSig3Edit);
-  key->WriteDword("Html", dialog.HtmlCheckbox ? 1 : 0);
-  key->WriteString("CityState", dialog.CityState);
-  if (dialog.Font) key->WriteBinary("Font", EncodeFontValue(*dialog.Font));
-  key->WriteDword("WeatherAutoUpdate", dialog.AutoDownload ? 1 : 0);
+  // One replace of the hive file for all of them: a crash or a failure never leaves some
+  // values new and others old.
+  RegBatch batch;
+  batch.WriteDword("SigUpdateInterval", AsDword(dialog.UpDown1));
+  batch.WriteDword("PersonalSigOn", dialog.PersonalSigChk ? 1 : 0);
+  batch.WriteDword("SigOnStart", dialog.SigOnStartChk ? 1 : 0);
+  batch.WriteDword("AutoUpdateSig", dialog.SigIntervalChkbox ? 1 : 0);
+  if (FolderExists(dialog.SigFolderEdit)) batch.WriteString("SigFolder", dialog.SigFolderEdit);
+  if (FileExists(dialog.CookieFileEdit)) batch.WriteString("CookieFile", dialog.CookieFileEdit);
+  batch.WriteDword("Cookies", dialog.CookiesChk ? 1 : 0);
+  batch.WriteString("PersonSig1", dialog.PersonSig1Edit);
+  batch.WriteString("PersonSig2", dialog.PersonSig2Edit);
+  batch.WriteString("PersonSig3", dialog.PersonSig3Edit);
+  batch.WriteDword("Html", dialog.HtmlCheckbox ? 1 : 0);
+  batch.WriteString("CityState", dialog.CityState);
+  if (dialog.Font) batch.WriteBinary("Font", EncodeFontValue(*dialog.Font));
+  batch.WriteDword("WeatherAutoUpdate", dialog.AutoDownload ? 1 : 0);
   if (!dialog.UpdateBox.empty() && IsNumeric(dialog.UpdateBox) && std::stol(dialog.UpdateBox) > 0) {
-    key->WriteDword("UpdateInterval",
-                    AsDword(static_cast<std::int32_t>(std::stol(dialog.UpdateBox))));
+    batch.WriteDword("UpdateInterval",
+                     AsDword(static_cast<std::int32_t>(std::stol(dialog.UpdateBox))));
   }
-  key->WriteDword("ConnectType", AsDword(dialog.ConnectionCombo));
+  batch.WriteDword("ConnectType", AsDword(dialog.ConnectionCombo));
   if (!dialog.ProxyPortEdit.empty() && IsNumeric(dialog.ProxyPortEdit)) {
-    key->WriteDword("ProxyPort",
-                    AsDword(static_cast<std::int32_t>(std::stol(dialog.ProxyPortEdit))));
+    batch.WriteDword("ProxyPort",
+                     AsDword(static_cast<std::int32_t>(std::stol(dialog.ProxyPortEdit))));
   }
-  key->WriteString("ProxyPassword", EncryptText(dialog.ProxyPass, kPasswordKey));
-  key->WriteString("ProxyUser", dialog.ProxyUserEdit);
-  key->WriteString("ProxyServer", dialog.ProxyServerEdit);
-  key->WriteDword("StateIdx", AsDword(dialog.CityBox1));
-  key->WriteDword("CityIdx", AsDword(dialog.CityBox2));
-  key->WriteDword("International", dialog.IntRadioBut ? 1 : 0);
-  key->WriteString("StationID", dialog.StationID);
-  key->WriteDword("StartMin", dialog.StartMinChk ? 1 : 0);
-  key->WriteDword("LaunchStartUp", dialog.LaunchAtStartChk ? 1 : 0);
-  key->WriteDword("AutoUpdate", dialog.AutoUpdateChk ? 1 : 0);
-  key->WriteDword("CreatedBy", dialog.CreatedByChk ? 1 : 0);
-  key->WriteDword("MailProgram", AsDword(dialog.MailProgBox));
-  key->WriteString("PreText", dialog.PreText);
-  key->WriteDword("Measure", dialog.USRadio ? 1 : (dialog.MetricRadio ? 2 : 3));
+  batch.WriteString("ProxyPassword", EncryptText(dialog.ProxyPass, kPasswordKey));
+  batch.WriteString("ProxyUser", dialog.ProxyUserEdit);
+  batch.WriteString("ProxyServer", dialog.ProxyServerEdit);
+  batch.WriteDword("StateIdx", AsDword(dialog.CityBox1));
+  batch.WriteDword("CityIdx", AsDword(dialog.CityBox2));
+  batch.WriteDword("International", dialog.IntRadioBut ? 1 : 0);
+  batch.WriteString("StationID", dialog.StationID);
+  batch.WriteDword("StartMin", dialog.StartMinChk ? 1 : 0);
+  batch.WriteDword("LaunchStartUp", dialog.LaunchAtStartChk ? 1 : 0);
+  batch.WriteDword("AutoUpdate", dialog.AutoUpdateChk ? 1 : 0);
+  batch.WriteDword("CreatedBy", dialog.CreatedByChk ? 1 : 0);
+  batch.WriteDword("MailProgram", AsDword(dialog.MailProgBox));
+  batch.WriteString("PreText", dialog.PreText);
+  batch.WriteDword("Measure", dialog.USRadio ? 1 : (dialog.MetricRadio ? 2 : 3));
+  key->WriteBatch(batch);
 }
 
 void UpdateRunEntry(const SettingsControls& dialog, RunEntry& runEntry) {

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 
 namespace nimbalo {
@@ -64,10 +66,16 @@ bool Replace(const std::string& path, std::string_view bytes, unsigned newFileMo
   if (ok && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
     ok = ::fchmod(fd, old.st_mode & 07777) == 0;
   if (ok && sync) ok = ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  int error = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
   if (!ok) {
-    const int error = errno;
     ::unlink(temporary.c_str());
     errno = error;
     return false;
@@ -92,6 +100,35 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, unsign
 
 bool WriteFileDurably(const std::string& path, std::string_view bytes) {
   return Replace(path, bytes, 0666, /*sync=*/true);
+}
+
+bool IsTemporaryFileName(std::string_view name, std::string_view targetPrefix) {
+  constexpr std::size_t kSuffix = 7;  // "." and six characters
+  if (name.size() < 1 + targetPrefix.size() + kSuffix || name.front() != '.') return false;
+  if (name.substr(1, targetPrefix.size()) != targetPrefix) return false;
+  const std::string_view suffix = name.substr(name.size() - kSuffix);
+  return suffix.front() == '.' && std::all_of(suffix.begin() + 1, suffix.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+         });
+}
+
+void RemoveStaleTemporaries(const std::string& folder,
+                            const std::function<bool(std::string_view name)>& isLeftover,
+                            std::chrono::seconds minimumAge) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const auto now = std::chrono::system_clock::now();
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!isLeftover(name)) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || st.st_uid != ::geteuid()) continue;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
+    const auto changed = std::chrono::system_clock::from_time_t(st.st_mtime);
+    if (now - changed < minimumAge) continue;
+    std::error_code ignored;
+    fs::remove_all(it->path(), ignored);
+  }
 }
 
 }  // namespace nimbalo

@@ -1,6 +1,8 @@
 // Replacing a file so that readers see either the old or the new content, never a part.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +12,7 @@ namespace nimbalo {
 // `path` is a symbolic link, the file it points to is replaced and the link kept. A new file
 // gets `newFileMode` less the umask (0666: the usual permissions), a replaced one keeps its
 // own. On any failure the temporary file is removed, the previous file is left as it was,
-// and the result is false.
+// the result is false and errno tells why.
 //
 // The data is not forced to disk before the rename (that costs milliseconds per file): this
 // is for files the program writes again anyway, such as the signatures of every run.
@@ -21,5 +23,17 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
 // seldom and kept, such as the user's own templates, that a power cut must not leave empty.
 // On failure errno tells why.
 bool WriteFileDurably(const std::string& path, std::string_view bytes);
+
+// True for the name of a temporary file that WriteFileAtomically makes for a target whose
+// name starts with `targetPrefix`: "." + target name + "." + six lower-case letters or digits.
+bool IsTemporaryFileName(std::string_view name, std::string_view targetPrefix);
+
+// Removes the entries of `folder` that `isLeftover` accepts, are owned by this user and have
+// not changed for `minimumAge`: temporaries that a process killed mid-write left behind. A
+// younger one may belong to a writer still at work and stays. Folders go with their contents;
+// symbolic links are never followed.
+void RemoveStaleTemporaries(const std::string& folder,
+                            const std::function<bool(std::string_view name)>& isLeftover,
+                            std::chrono::seconds minimumAge);
 
 }  // namespace nimbalo

@@ -7,10 +7,11 @@
 // created with. Names and string data are Windows-1252 bytes in memory and UTF-8 in the
 // file.
 //
-// Every write locks the hive file (flock), re-reads it, applies the one change and
-// replaces the file atomically (temporary file, fsync, rename), so two processes never
-// lose each other's values. A hive file that cannot be parsed is renamed aside with a
-// timestamp, reported once on standard error, and the hive starts empty.
+// Every write locks the hive file (flock), re-reads it, applies the change (one value, or a
+// batch of them) and replaces the file atomically (temporary file, fsync, rename), so two
+// processes never lose each other's values; temporary files left by a process that died
+// mid-save are removed by the next one. A hive file that cannot be parsed is renamed aside
+// with a timestamp, reported once on standard error, and the hive starts empty.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,20 @@ class RegistryError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Values to be written together by RegKey::WriteBatch, in the order they were added.
+class RegBatch {
+ public:
+  void Write(const std::string& name, const RegValue& value);
+  void WriteString(const std::string& name, const std::string& text);
+  void WriteDword(const std::string& name, std::uint32_t value);
+  void WriteBinary(const std::string& name, const std::string& bytes);
+
+  const std::vector<std::pair<std::string, RegValue>>& Values() const { return values_; }
+
+ private:
+  std::vector<std::pair<std::string, RegValue>> values_;
+};
+
 // An open key. Reads come from the snapshot taken when the key was opened (or refreshed by
 // the key's own writes); every write goes through to the hive file at once.
 class RegKey {
@@ -76,6 +91,10 @@ class RegKey {
   void WriteExpandString(const std::string& name, const std::string& text);
   void WriteDword(const std::string& name, std::uint32_t value);
   void WriteBinary(const std::string& name, const std::string& bytes);
+  // Writes every value of the batch, in its order, with one locked, atomic replace of the
+  // hive file: afterwards, even after a crash, either all of them are stored or none. Raises
+  // RegistryError naming the batch's first value when the file cannot be written.
+  void WriteBatch(const RegBatch& batch);
   // False when the value did not exist. Raises RegistryError when the file cannot be
   // written ("Failed to delete value '<name>'").
   bool DeleteValue(const std::string& name);

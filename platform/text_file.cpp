@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/encoding.h"
 
 namespace nimbalo {
 
@@ -24,21 +28,43 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string bytes;
+std::optional<std::string> ReadFileBytes(const std::string& path, std::string* whyNot) {
+  const auto fail = [whyNot](const std::string& reason) -> std::optional<std::string> {
+    if (whyNot) *whyNot = reason;
+    return std::nullopt;
+  };
+  const auto system_reason = [] { return Utf8ToCp1252(std::strerror(errno)); };
+  const std::string too_large =
+      "larger than " + std::to_string(kMaxTextFileSize / (1024 * 1024)) + " MB";
+  // Non-blocking, so that a FIFO fails the type check below instead of waiting for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return fail(system_reason());
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail("not a regular file");
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxTextFileSize) {
+    ::close(fd);
+    return fail(too_large);
+  }
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      const std::string reason = system_reason();
       ::close(fd);
-      return std::nullopt;
+      return fail(reason);
     }
     if (n == 0) break;
+    // The file may grow while it is read.
+    if (bytes.size() + static_cast<std::size_t>(n) > kMaxTextFileSize) {
+      ::close(fd);
+      return fail(too_large);
+    }
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);

@@ -6,7 +6,8 @@
 namespace nimbalo {
 
 // One line of the file, every line equally likely (an empty line gives an empty cookie).
-// A missing, unreadable or empty file gives an empty cookie.
-std::string PickCookie(const std::string& path);
+// A missing, unreadable or empty file gives an empty cookie; `whyNot`, when given, then says
+// why the file could not be read (left empty for an empty file).
+std::string PickCookie(const std::string& path, std::string* whyNot = nullptr);
 
 }  // namespace nimbalo

@@ -3,7 +3,10 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 
 #include "base/myutil.h"
 #include "base/paths.h"
@@ -85,7 +88,21 @@ struct RunValues {
   std::string cookie;
 };
 
-RunValues CollectValues() {
+// Program text for a path of the file system, for messages.
+std::string PathText(const std::string& path) {
+  return Utf8ToCp1252(path);
+}
+
+std::string SystemReason(int error) {
+  return Utf8ToCp1252(std::strerror(error));
+}
+
+// The signature file of a template: "SIG_" + its name, in the signature folder.
+std::string SignatureFile(const std::string& name) {
+  return Options.SigFolder + Cp1252ToUtf8("SIG_" + name);
+}
+
+RunValues CollectValues(std::vector<std::string>& problems) {
   RunValues v;
   v.weather = WeatherLine(Options.PreText);
   v.imagePath = EscapeUrl("file://" + ImagesFolder());
@@ -99,7 +116,12 @@ RunValues CollectValues() {
     v.personal2 = Options.PersonSig2;
     v.personal3 = Options.PersonSig3;
   }
-  if (Options.Cookies && FileExists(Options.CookieFile)) v.cookie = PickCookie(Options.CookieFile);
+  if (Options.Cookies && FileExists(Options.CookieFile)) {
+    std::string why;
+    v.cookie = PickCookie(Options.CookieFile, &why);
+    if (!why.empty())
+      problems.push_back("Cookie file skipped: " + PathText(Options.CookieFile) + " (" + why + ")");
+  }
   return v;
 }
 
@@ -141,19 +163,25 @@ bool ReportMissingTemplates(Prompt& prompt) {
   return false;
 }
 
-void CopySignature(const std::string& source, const std::string& target) {
-  if (const auto bytes = ReadFileBytes(source)) WriteFileAtomically(target, *bytes);
+// The default files that the chosen signature (Options.Sig_File) refreshes.
+std::vector<std::string> DefaultFileNames() {
+  const std::string ext = LowerExtension(Options.Sig_File);
+  if (ext.find(".txt") != std::string::npos) return {"nb_default.txt", "nb_default.htm"};
+  if (ext.find(".htm") != std::string::npos) return {"nb_default.htm"};
+  return {};
 }
 
-void RefreshDefaultFiles() {
-  const std::string& sigs = Options.SigFolder;
-  const std::string source = sigs + "SIG_" + Options.Sig_File;
-  const std::string ext = LowerExtension(Options.Sig_File);
-  if (ext.find(".txt") != std::string::npos) {
-    CopySignature(source, sigs + "SIG_nb_default.txt");
-    CopySignature(source, sigs + "SIG_nb_default.htm");
-  } else if (ext.find(".htm") != std::string::npos) {
-    CopySignature(source, sigs + "SIG_nb_default.htm");
+void RefreshDefaultFiles(std::vector<std::string>& problems) {
+  const std::string source = SignatureFile(Options.Sig_File);
+  for (const std::string& name : DefaultFileNames()) {
+    std::string why;
+    const auto bytes = ReadFileBytes(source, &why);
+    if (!bytes) {
+      why = "SIG_" + Options.Sig_File + ": " + why;
+    } else if (!WriteFileAtomically(SignatureFile(name), *bytes)) {
+      why = SystemReason(errno);
+    }
+    if (!why.empty()) problems.push_back("Signature not written: SIG_" + name + " (" + why + ")");
   }
 }
 
@@ -203,23 +231,54 @@ std::optional<std::vector<std::string>> GenerateSignatures(DuzTextTemplateConver
                                                            Prompt& prompt) {
   if (ReportMissingTemplates(prompt)) return std::nullopt;
 
-  const RunValues values = CollectValues();  // one cookie for every file of the run
-  const std::string templates = TemplatesFolder();
+  // What the run had to leave out, told in one message at its end.
+  std::vector<std::string> problems;
+  const RunValues values = CollectValues(problems);  // one cookie for every file of the run
   const std::string& sigs = Options.SigFolder;
-  const auto names = FolderExists(sigs) ? ListTemplateFiles(templates) : std::vector<std::string>();
+  const bool have_sigs = FolderExists(sigs);
+  std::vector<std::string> unnamable;
+  const auto names =
+      have_sigs ? ListTemplateFiles(TemplatesFolder(), &unnamable) : std::vector<std::string>();
+  for (const std::string& name : unnamable) {
+    problems.push_back("Template skipped: " + name +
+                       " (its name has characters this program cannot use; rename it)");
+  }
+  const auto defaults = DefaultFileNames();
   for (const std::string& name : names) {
-    const auto bytes = ReadFileBytes(templates + name);
-    if (!bytes || bytes->empty()) continue;
+    // The default copy below would overwrite this template's own signature at once.
+    if (name != Options.Sig_File &&
+        std::find(defaults.begin(), defaults.end(), name) != defaults.end()) {
+      problems.push_back("Template skipped: " + name + " (its signature file SIG_" + name +
+                         " is the default signature; rename the template)");
+      continue;
+    }
+    std::string why;
+    const auto bytes = ReadFileBytes(TemplateFile(name), &why);
+    if (!bytes) {
+      problems.push_back("Template skipped: " + name + " (" + why + ")");
+      continue;
+    }
+    if (bytes->empty()) continue;
     std::string text = ToCrLfLines(*bytes);
     if (Options.CreatedBy && text.find(kSign) == std::string::npos)
       text += std::string(kSign) + "\r\n";
     FillParams(converter, values, KindOf(name));
-    converter.Convert(text, sigs + "SIG_" + name);
+    if (!converter.Convert(text, SignatureFile(name))) {
+      problems.push_back("Signature not written: SIG_" + name + " (" + SystemReason(errno) + ")");
+    }
   }
 
-  RefreshDefaultFiles();
+  // A missing signature folder writes nothing and says nothing: the settings only ever
+  // store a folder that exists, and the command line checks it first.
+  if (have_sigs) RefreshDefaultFiles(problems);
+  if (!problems.empty()) {
+    std::string text;
+    for (const std::string& line : problems)
+      text += (text.empty() ? "" : "\n\r") + line;
+    prompt.MessageBox(text, "Warning", PromptIcon::Warning, PromptButtons::Ok);
+  }
 
-  const std::string shown = sigs + "SIG_nb_text.txt";
+  const std::string shown = SignatureFile("nb_text.txt");
   if (!FileExists(shown)) return std::nullopt;
   auto lines = ReadLines(shown);
   ReplaceInList(lines, CreatedByHtml(), CreatedByText());

@@ -25,7 +25,10 @@ std::string SignatureDateTime(const std::tm& local);
 // Fills the placeholders of every template into the signature folder (Options.SigFolder)
 // as "SIG_" + the template's name, then refreshes "SIG_nb_default.txt" / "SIG_nb_default.htm"
 // from the signature chosen in Options.Sig_File. A missing or empty templates folder is
-// reported through `prompt` and ends the run before any file is written.
+// reported through `prompt` and ends the run before any file is written. Whatever else the
+// run had to leave out (a template or cookie file that cannot be read, a template whose
+// signature would be a default file, a signature file that could not be written) is named
+// in one warning through `prompt` at the end, so that no failure passes for success.
 //
 // Returns the plain-text signature ("SIG_nb_text.txt") as the main window shows it, with
 // the linked "Created by" line in its plain form; nothing when that file does not exist,

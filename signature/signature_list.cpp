@@ -41,14 +41,14 @@ std::string Trim(const std::string& text) {
 }
 
 bool HasLines(const std::string& fileName) {
-  const auto bytes = ReadFileBytes(TemplatesFolder() + fileName);
+  const auto bytes = ReadFileBytes(TemplateFile(fileName));
   return bytes && !bytes->empty();
 }
 
 }  // namespace
 
 std::string TemplateName(const std::string& fileName) {
-  const auto bytes = ReadFileBytes(TemplatesFolder() + fileName);
+  const auto bytes = ReadFileBytes(TemplateFile(fileName));
   if (!bytes) return fileName;
   const auto lines = SplitLines(*bytes);
   if (lines.size() <= 4 || bytes->find("<!-- NAME:") == std::string::npos ||

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/encoding.h"
 #include "signature/template_converter.h"
 
 namespace nimbalo {
@@ -42,16 +43,23 @@ std::string ToCrLfLines(std::string_view text) {
   return out;
 }
 
-std::vector<std::string> ListTemplateFiles(const std::string& folder) {
+std::vector<std::string> ListTemplateFiles(const std::string& folder,
+                                           std::vector<std::string>* unnamable) {
   std::vector<std::string> names;
   const DirHandle dir(::opendir(folder.c_str()));
   if (!dir) return names;
   const std::string prefix = WithSlash(folder);
   while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string name = entry->d_name;
-    if (name.empty() || name[0] == '.') continue;
+    const std::string file = entry->d_name;
+    if (file.empty() || file[0] == '.') continue;
     struct stat st {};
-    if (::stat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+    if (::stat((prefix + file).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    std::string name = Utf8ToCp1252(file);
+    if (Cp1252ToUtf8(name) == file) {
+      names.push_back(std::move(name));
+    } else if (unnamable) {
+      unnamable->push_back(std::move(name));
+    }
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     const std::string ua = UpperCase1252(a);

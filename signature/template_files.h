@@ -15,8 +15,11 @@ namespace nimbalo {
 std::string ToCrLfLines(std::string_view text);
 
 // Names of the ordinary files in `folder` (symbolic links to them included; folders, hidden
-// files and anything else left out), in case-insensitive order.
-std::vector<std::string> ListTemplateFiles(const std::string& folder);
+// files and anything else left out), in case-insensitive order, as program text: the UTF-8
+// file names turned into Windows-1252. A name that has no Windows-1252 form cannot be a
+// template's name; it goes to `unnamable` (as far as it can be shown) instead.
+std::vector<std::string> ListTemplateFiles(const std::string& folder,
+                                           std::vector<std::string>* unnamable = nullptr);
 
 // True when the folder exists and holds no entry at all.
 bool FolderIsEmpty(const std::string& path);

@@ -1,15 +1,22 @@
 // Unpacks the program's data (templates, pictures, station catalogue, cookies, manual)
 // into the current folder. Files that already exist are kept, so a user's edited
 // templates survive a reinstallation.
-#include <cstdio>
+//
+// Everything missing is first written into a hidden folder ".tplpack-XXXXXX" here and then
+// renamed into place, the templates folder last: an interrupted run (killed, full disk)
+// leaves the data complete or absent, never a half-filled templates folder, and the program
+// removes the hidden folder later.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/data_package.h"
+#include "tools/install_files.h"
 
 namespace fs = std::filesystem;
+namespace install = nimbalo::install;
 
 int main(int argc, char** argv) {
   if (argc > 1) {
@@ -22,30 +29,33 @@ int main(int argc, char** argv) {
     std::cerr << "tplpack: unexpected argument '" << arg << "' (see --help)\n";
     return 2;
   }
-  int failures = 0;
+  std::vector<const nimbalo::PackedFile*> missing;
   for (std::size_t i = 0; i < nimbalo::kPackedFileCount; ++i) {
-    const nimbalo::PackedFile& file = nimbalo::kPackedFiles[i];
-    const fs::path target(file.Path);
-    std::error_code error;
-    if (fs::exists(target, error)) continue;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
-    const fs::path partial = target.string() + ".part";
-    {
-      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(file.Bytes), static_cast<std::streamsize>(file.Size));
-      out.close();
-      if (!out) {
-        std::cerr << "tplpack: cannot write " << fs::absolute(target, error).string() << "\n";
-        fs::remove(partial, error);
-        ++failures;
-        continue;
-      }
-    }
-    fs::rename(partial, target, error);
-    if (error) {
-      std::cerr << "tplpack: cannot create " << target.string() << ": " << error.message() << "\n";
-      ++failures;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(nimbalo::kPackedFiles[i].Path, ec)))
+      missing.push_back(&nimbalo::kPackedFiles[i]);
+  }
+  if (missing.empty()) return 0;
+
+  std::string error;
+  const fs::path unpacked = install::MakeTemporaryFolder(".", ".tplpack-", error);
+  if (unpacked.empty()) {
+    std::cerr << "tplpack: cannot unpack in " << fs::current_path().string() << ": " << error
+              << "\n";
+    return 1;
+  }
+  for (const nimbalo::PackedFile* file : missing) {
+    const std::string_view bytes(reinterpret_cast<const char*>(file->Bytes), file->Size);
+    if (!install::WriteNewFile(unpacked / file->Path, bytes, error)) {
+      std::cerr << "tplpack: cannot write " << (fs::current_path() / file->Path).string() << ": "
+                << error << "\n";
+      std::error_code ignored;
+      fs::remove_all(unpacked, ignored);
+      return 1;
     }
   }
+  const int failures = install::MoveTree(unpacked, ".", /*replace=*/false);
+  std::error_code ignored;
+  fs::remove_all(unpacked, ignored);
   return failures == 0 ? 0 : 1;
 }

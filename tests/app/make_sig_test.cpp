@@ -2,8 +2,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -91,6 +93,38 @@ TEST_F(CommandLineEndToEnd, FailedDownloadLeavesSignaturesAlone) {
   EXPECT_EQ(run.err, "HTTP Error #404: Document not found\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(test::ReadFile(Sigs() + "SIG_nb_html.htm"), before);
+}
+
+TEST_F(CommandLineEndToEnd, MakeSigFailsWhenASignatureIsNotWritten) {
+  ASSERT_EQ(RunNimbalo(home_, {"--make-sig"}).code, 0);
+  struct Case {
+    const char* what;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"full disk", "SIG_nb_html.htm (File too large)"},
+                        Case{"folder in the way", "SIG_nb_centered_html.htm (Is a directory)"}}) {
+    Outcome run;
+    if (c.what == std::string("full disk")) {
+      // Writes past 1 KB fail: the report fits, the HTML signatures do not.
+      const auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
+      rlimit old_limit{};
+      ::getrlimit(RLIMIT_FSIZE, &old_limit);
+      rlimit limit = old_limit;
+      limit.rlim_cur = 1024;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      run = RunNimbalo(home_, {"--make-sig"});
+      ::setrlimit(RLIMIT_FSIZE, &old_limit);
+      std::signal(SIGXFSZ, old_signal);
+    } else {
+      std::filesystem::remove(Sigs() + "SIG_nb_centered_html.htm");
+      std::filesystem::create_directory(Sigs() + "SIG_nb_centered_html.htm");
+      run = RunNimbalo(home_, {"--make-sig"});
+    }
+    EXPECT_NE(run.code, 0) << c.what;
+    EXPECT_NE(run.err.find(std::string("Signature not written: ") + c.reason), std::string::npos)
+        << c.what << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.what;  // no signature printed as if all went well
+  }
 }
 
 TEST_F(CommandLineEndToEnd, WeatherFromFileAndFromServer) {

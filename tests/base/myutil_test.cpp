@@ -1,6 +1,7 @@
 #include "base/myutil.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 
@@ -105,6 +106,18 @@ TEST(CopyFileBlocks, Codes) {
   EXPECT_EQ(CopyFileBlocks(home.Root() + "/missing", dst), 2);
   EXPECT_EQ(CopyFileBlocks(src, home.Root() + "/no/such/folder/x"), 3);
   EXPECT_EQ(CopyFileBlocks(src, "/dev/full"), 4);
+}
+
+TEST(CopyFileBlocks, SourceThatIsNoFileLeavesTheTargetAlone) {
+  test::TestHome home;
+  const std::string dst = home.Root() + "/dst.bin";
+  const std::string fifo = home.Root() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // would wait for a writer
+  test::WriteFile(dst, "kept");
+  for (const std::string& source : {home.Root(), fifo, std::string("/dev/zero")}) {
+    EXPECT_EQ(CopyFileBlocks(source, dst), 2) << source;
+    EXPECT_EQ(test::ReadFile(dst), "kept") << source;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/paths.h"
 #include "config/ezcrypt.h"
 #include "platform/registry.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/test_home.h"
 
 namespace nimbalo {
@@ -118,6 +119,11 @@ TEST_F(SettingsTest, ValueForms) {
   MainKey().WriteString("Sig_File", "mine.htm");
   LoadSettings();
   EXPECT_EQ(Options.Sig_File, "mine.htm");
+  // A name is program text; its file on disk has the UTF-8 name.
+  test::WriteFile(DataFolder + "templates/Caf\xC3\xA9.htm", "x");
+  MainKey().WriteString("Sig_File", "Caf\xE9.htm");
+  LoadSettings();
+  EXPECT_EQ(Options.Sig_File, "Caf\xE9.htm");
 }
 
 TEST_F(SettingsTest, FontValue) {
@@ -230,6 +236,45 @@ TEST_F(SettingsTest, RunEntryFollowsCheckBoxEvenWhenWritingFails) {
   test::WriteFile(home_.ConfigFolder() + "/nimbalo", "");
   EXPECT_THROW(SaveSettings(d, run), RegistryError);
   EXPECT_EQ(run.calls, "add Nimbalo /opt/nimbalo/nimbalo;");
+}
+
+TEST_F(SettingsTest, SaveKilledMidwayKeepsEveryOldValue) {
+  LoadSettings();
+  const SettingsControls old_values = DialogFromOptions();
+  RecordingRunEntry run;
+  SaveSettings(old_values, run);
+  const auto old_size = std::filesystem::file_size(HivePath());
+
+  SettingsControls new_values = old_values;
+  new_values.UpDown1 = 7;  // the first value written
+  new_values.PersonSig1Edit = std::string(300, 'x');
+  new_values.USRadio = true;  // "Measure", the last one
+  // Killed when the hive file first grows past the limit (at once, midway or near the end),
+  // or that write fails as on a full disk.
+  for (const std::uintmax_t limit : {old_size, old_size + 150, old_size + 299}) {
+    const auto killed = test::RunWithFileSizeLimit(limit, test::SizeFault::Kill, [&] {
+      SaveSettings(new_values, run);
+      return 0;
+    });
+    ASSERT_TRUE(killed.killed) << limit;
+    const auto full = test::RunWithFileSizeLimit(limit, test::SizeFault::DiskFull, [&] {
+      try {
+        SaveSettings(new_values, run);
+      } catch (const RegistryError& error) {
+        return error.what() == std::string("Failed to set data for 'SigUpdateInterval'") ? 1 : 2;
+      }
+      return 0;
+    });
+    EXPECT_EQ(full.code, 1) << limit;
+    LoadSettings();
+    EXPECT_EQ(Options.SigUpdateInterval, 5) << limit;
+    EXPECT_EQ(Options.PersonSig1, old_values.PersonSig1Edit) << limit;
+    EXPECT_EQ(Options.Measure, 3) << limit;
+  }
+  SaveSettings(new_values, run);
+  LoadSettings();
+  EXPECT_EQ(Options.SigUpdateInterval, 7);
+  EXPECT_EQ(Options.Measure, 1);
 }
 
 TEST_F(SettingsTest, SaveSigFileWritesOnlyThatValue) {

@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 
+#include "tests/support/fault_injection.h"
 #include "tests/support/test_home.h"
 
 namespace nimbalo {
@@ -79,6 +81,7 @@ TEST_F(WriteFileAtomicallyTest, FailedWriteLeavesThePreviousFile) {
   {
     const FileSizeLimit limit(16);
     EXPECT_FALSE(WriteFileAtomically(path_, std::string(1000, 'x')));
+    EXPECT_EQ(errno, EFBIG);  // why, for the caller's message
   }
   EXPECT_EQ(test::ReadFile(path_), "previous");
   EXPECT_EQ(Entries(folder_), std::vector<std::string>{"SIG_nb_html.htm"});
@@ -126,6 +129,67 @@ TEST_F(WriteFileAtomicallyTest, NewFileGetsTheAskedModeAndAReplacedOneKeepsItsOw
   ASSERT_TRUE(WriteFileAtomically(priv, "again", 0600));
   ASSERT_EQ(::stat(priv.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Sets the last change of `path` (not of a link's target) `seconds` back.
+void Age(const std::string& path, int seconds) {
+  const timespec times[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+TEST_F(WriteFileAtomicallyTest, StaleTemporariesOfOurNamingAreRemoved) {
+  const auto ours = [](std::string_view name) { return IsTemporaryFileName(name, "SIG_"); };
+  const std::string outside = home_.Root() + "/elsewhere.txt";
+  test::WriteFile(outside, "not ours");
+  struct Case {
+    std::string name;
+    int age;
+    bool removed;
+  };
+  const Case cases[] = {
+      {".SIG_a.htm.abc123", 3600, true},
+      {".SIG_a.htm.k9x0z2", 5, false},  // young: its writer may still be at work
+      {".SIG_a.htm.abc12", 3600, false},
+      {".SIG_a.htm.ABC123", 3600, false},
+      {".bashrc.backup", 3600, false},  // some other program's hidden file
+      {"SIG_a.htm", 3600, false},
+      {".SIG_link.htm.abc123", 3600, false},  // a symbolic link is never ours
+  };
+  for (const Case& c : cases) {
+    if (c.name.starts_with(".SIG_link")) {
+      ASSERT_EQ(::symlink(outside.c_str(), (folder_ + "/" + c.name).c_str()), 0);
+    } else {
+      test::WriteFile(folder_ + "/" + c.name, "x");
+    }
+    Age(folder_ + "/" + c.name, c.age);
+  }
+  RemoveStaleTemporaries(folder_, ours, std::chrono::minutes(10));
+  for (const Case& c : cases)
+    EXPECT_EQ(fs::exists(fs::symlink_status(folder_ + "/" + c.name)), !c.removed) << c.name;
+  EXPECT_EQ(test::ReadFile(outside), "not ours");
+
+  // What a writer killed between creating and renaming its temporary leaves behind.
+  const auto end = test::RunWithFileSizeLimit(16, test::SizeFault::Kill, [&] {
+    return WriteFileAtomically(path_, std::string(1000, 'x')) ? 0 : 1;
+  });
+  ASSERT_TRUE(end.killed);
+  std::vector<std::string> left;
+  for (const std::string& name : Entries(folder_)) {
+    if (ours(name) && name.starts_with(".SIG_nb_html.htm.")) left.push_back(name);
+  }
+  ASSERT_EQ(left.size(), 1u);
+  RemoveStaleTemporaries(folder_, ours, std::chrono::seconds(0));
+  EXPECT_FALSE(fs::exists(folder_ + "/" + left[0]));
+}
+
+TEST_F(WriteFileAtomicallyTest, StaleFoldersGoWithTheirContents) {
+  const std::string leftover = folder_ + "/.copyhelper-Ab12Cd";
+  test::WriteFile(leftover + "/templates/nb_html.htm", "half");
+  Age(leftover, 3600);
+  RemoveStaleTemporaries(
+      folder_, [](std::string_view name) { return name.starts_with(".copyhelper-"); },
+      std::chrono::minutes(10));
+  EXPECT_FALSE(fs::exists(leftover));
 }
 
 }  // namespace

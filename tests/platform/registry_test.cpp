@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tests/support/fault_injection.h"
 #include "tests/support/test_home.h"
 
 namespace nimbalo {
@@ -258,6 +259,27 @@ TEST_F(RegistryTest, OpenWithAndWithoutCreate) {
   }
 }
 
+TEST_F(RegistryTest, BatchWritesEveryValueInOrderAndKeepsOthers) {
+  RegKey key = MainKey();
+  key.WriteDword("Html", 1);
+  MainKey().WriteString("Other", "written meanwhile by another key");
+
+  RegBatch batch;
+  batch.WriteString("PreText", "In");
+  batch.WriteDword("html", 0);  // replaces "Html" where it stands
+  batch.WriteBinary("Font", "\x01");
+  batch.WriteString("PreText", "Currently in");  // the later write wins
+  key.WriteBatch(batch);
+  key.WriteBatch(RegBatch{});  // nothing to write
+
+  const auto stored = RegKey::Open(Hive::CurrentUser, kMainKey, false);
+  EXPECT_EQ(stored->ValueNames(), (std::vector<std::string>{"Html", "Other", "PreText", "Font"}));
+  EXPECT_EQ(stored->Read("Html")->AsDword(), 0u);
+  EXPECT_EQ(stored->Read("PreText")->Data, "Currently in");
+  EXPECT_EQ(stored->Read("Font")->Type, RegType::Binary);
+  EXPECT_EQ(key.ValueNames(), stored->ValueNames());  // the key sees what it wrote
+}
+
 TEST_F(RegistryTest, KeyReadsItsSnapshotUntilItWrites) {
   RegKey first = MainKey();
   RegKey second = MainKey();
@@ -320,6 +342,31 @@ TEST_F(RegistryTest, HandEditedFileIsRead) {
   EXPECT_TRUE(RegKey::Open(Hive::CurrentUser, kMainKey + "\\Sigs"s, false));
 }
 
+TEST(RegistryHandEdited, CommentEndingInBackslashDoesNotSwallowTheNextValue) {
+  struct Case {
+    const char* what;
+    const char* lines;  // between the key line and "Next"
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"after a text", "\"SigFolder\"=\"/sigs/\" ; was C:\\Sigs\\\n", {"SigFolder", "Next"}},
+      {"after a number", "\"Html\"=dword:1 ; see C:\\\n", {"Html", "Next"}},
+      {"after wrapped data", "\"Font\"=hex:01,\\\n  02 ; end\\\n", {"Font", "Next"}},
+      {"semicolon inside the text", "\"Q\"=\"a ; b\\\\\" ; c\\\n", {"Q", "Next"}},
+  };
+  for (const Case& c : cases) {
+    test::TestHome home;
+    WriteFile(HiveFile(Hive::CurrentUser),
+              "Windows Registry Editor Version 5.00\n\n"
+              "[HKEY_CURRENT_USER\\A]\n"s +
+                  c.lines + "\"Next\"=\"n\"\n");
+    const auto key = RegKey::Open(Hive::CurrentUser, "A", false);
+    ASSERT_TRUE(key) << c.what;
+    EXPECT_EQ(key->ValueNames(), c.names) << c.what;
+    EXPECT_EQ(key->Read("Next").value_or(RegValue{}).Data, "n") << c.what;
+  }
+}
+
 TEST_F(RegistryTest, MissingOrEmptyFileIsAnEmptyHiveSilently) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(RegKey::Open(Hive::CurrentUser, kMainKey, false));
@@ -368,6 +415,32 @@ TEST(RegistryCorruptFile, IsSetAsideReportedOnceAndTheHiveStartsEmpty) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(CorruptCopies().size(), 1u);
   }
+}
+
+TEST(RegistryStaleTemporaries, SaveKilledBeforeItsRenameLeavesNothingBehind) {
+  test::TestHome home;
+  const std::string file = HiveFile(Hive::CurrentUser);
+  WriteFile(file,
+            "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\A]\n\"x\"=\"old\"\n");
+  WriteFile(file + ".tmp-1", "not of our naming");
+  const auto temporaries = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(RegistryFolder())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("hkcu.reg.tmp-")) found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const auto end = test::RunWithFileSizeLimit(fs::file_size(file), test::SizeFault::Kill, [] {
+    RegKey::Open(Hive::CurrentUser, "A", false)->WriteString("x", std::string(100, 'n'));
+    return 0;
+  });
+  ASSERT_TRUE(end.killed);
+  ASSERT_EQ(temporaries().size(), 2u);  // the half-written one is left by the kill
+
+  EXPECT_EQ(RegKey::Open(Hive::CurrentUser, "A", false)->Read("x")->Data, "old");
+  EXPECT_EQ(temporaries(), std::vector<std::string>{"hkcu.reg.tmp-1"});
 }
 
 TEST_F(RegistryTest, TwoProcessesWritingNeverLoseValues) {
@@ -440,7 +513,12 @@ TEST(RegistryWriteFailure, RaisesTheProgramsMessage) {
     EXPECT_EQ(ErrorOf([&] { RegKey::Open(Hive::CurrentUser, "Software\\New", true); }),
               "Failed to create key 'Software\\New'")
         << c.what;
+    RegBatch batch;
+    batch.WriteDword("Html", 0);
+    batch.WriteString("PreText", "x");
+    EXPECT_EQ(ErrorOf([&] { key->WriteBatch(batch); }), "Failed to set data for 'Html'") << c.what;
     EXPECT_EQ(key->Read("Html")->AsDword(), 1u) << c.what;
+    EXPECT_FALSE(key->ValueExists("PreText")) << c.what;
     if (c.needs_permissions) {
       EXPECT_EQ(ErrorOf([&] { key->DeleteValue("Html"); }), "Failed to delete value 'Html'");
       EXPECT_EQ(RegKey::Open(Hive::CurrentUser, kMainKey, false)->Read("Html")->AsDword(), 1u);

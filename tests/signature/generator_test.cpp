@@ -1,12 +1,15 @@
 #include "signature/generator.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <filesystem>
 #include <regex>
 
 #include "base/program_info.h"
+#include "platform/text_file.h"
 #include "signature/weather_line.h"
 #include "tests/signature/signature_fixture.h"
 
@@ -315,19 +318,95 @@ TEST_F(GenerateSignaturesTest, WeatherTextIsNeverExpanded) {
             std::string::npos);
 }
 
-TEST_F(GenerateSignaturesTest, UnwritableOutputDoesNotStopTheRun) {
+TEST_F(GenerateSignaturesTest, UnwritableOutputIsReportedAndDoesNotStopTheRun) {
   RequiredTemplates();
   Template("blocked.htm", "x");
   test::MakeFolders(Options.SigFolder + "SIG_blocked.htm");  // cannot be replaced by a file
+  Options.Sig_File = "blocked.htm";
   const auto memo = Generate();
   ASSERT_TRUE(memo.has_value());
   EXPECT_EQ(memo->front(), Weather());
   EXPECT_TRUE(std::filesystem::is_directory(Options.SigFolder + "SIG_blocked.htm"));
   EXPECT_EQ(Output("nb_rtf.rtf"), "{\\rtf1 " + Weather() + "\\par\r\n}\r\n");
   // No temporary file left behind.
-  EXPECT_EQ(SigFolderEntries(),
-            (std::vector<std::string>{"SIG_blocked.htm", "SIG_nb_default.htm", "SIG_nb_html.htm",
-                                      "SIG_nb_rtf.rtf", "SIG_nb_text.txt"}));
+  EXPECT_EQ(SigFolderEntries(), (std::vector<std::string>{"SIG_blocked.htm", "SIG_nb_html.htm",
+                                                          "SIG_nb_rtf.rtf", "SIG_nb_text.txt"}));
+  ASSERT_EQ(prompt_.messages.size(), 1u);
+  EXPECT_EQ(prompt_.messages[0].text,
+            "Signature not written: SIG_blocked.htm (Is a directory)\n\r"
+            "Signature not written: SIG_nb_default.htm (SIG_blocked.htm: not a regular file)");
+  EXPECT_EQ(prompt_.messages[0].caption, "Warning");
+  EXPECT_EQ(prompt_.messages[0].icon, PromptIcon::Warning);
+}
+
+TEST_F(GenerateSignaturesTest, InputsThatCannotBeReadAreSkippedByName) {
+  RequiredTemplates();
+  Template("huge.htm", "");
+  ASSERT_EQ(::truncate((TemplatesFolder() + "huge.htm").c_str(), kMaxTextFileSize + 1), 0);
+  Template("locked.txt", "x");
+  ::chmod((TemplatesFolder() + "locked.txt").c_str(), 0);
+  const bool root = ::geteuid() == 0;  // reads anything
+  Options.Cookies = true;
+  Options.CookieFile = "/dev/zero";  // never ends
+  const auto memo = Generate();
+  ASSERT_TRUE(memo.has_value());
+  EXPECT_FALSE(OutputExists("huge.htm"));
+  EXPECT_EQ(Output("nb_html.htm"),
+            "<HTML><BODY>\r\n" + Weather() + "<BR>\r\n\r\n</BODY></HTML>\r\n");
+  ASSERT_EQ(prompt_.messages.size(), 1u);
+  EXPECT_EQ(prompt_.messages[0].text,
+            "Cookie file skipped: /dev/zero (not a regular file)\n\r"
+            "Template skipped: huge.htm (larger than 4 MB)" +
+                std::string(root ? "" : "\n\rTemplate skipped: locked.txt (Permission denied)"));
+}
+
+TEST_F(GenerateSignaturesTest, TemplateNamedLikeADefaultFileIsSkippedWithAWord) {
+  // The default copy owns SIG_nb_default.*: a template of that name keeps its own signature
+  // only when it is the chosen one, or when the chosen one refreshes no default file.
+  struct Case {
+    const char* sigFile;
+    std::vector<std::string> skipped;
+  };
+  const Case cases[] = {
+      {"nb_html.htm", {"nb_default.htm"}},
+      {"nb_text.txt", {"nb_default.htm", "nb_default.txt"}},
+      {"nb_rtf.rtf", {}},
+      {"nb_default.htm", {}},
+  };
+  RequiredTemplates();
+  Template("nb_default.htm", "mine htm");
+  Template("nb_default.txt", "mine txt");
+  for (const Case& c : cases) {
+    prompt_.messages.clear();
+    std::filesystem::remove(Options.SigFolder + "SIG_nb_default.htm");
+    std::filesystem::remove(Options.SigFolder + "SIG_nb_default.txt");
+    Options.Sig_File = c.sigFile;
+    Generate();
+    std::string expected;
+    for (const std::string& name : c.skipped) {
+      expected += (expected.empty() ? "" : "\n\r") +
+                  ("Template skipped: " + name + " (its signature file SIG_" + name +
+                   " is the default signature; rename the "
+                   "template)");
+    }
+    EXPECT_EQ(prompt_.messages.empty() ? "" : prompt_.messages[0].text, expected) << c.sigFile;
+    const std::string chosen = Output(c.sigFile);
+    EXPECT_EQ(Output("nb_default.htm"), c.skipped.empty() ? "mine htm\r\n" : chosen) << c.sigFile;
+  }
+}
+
+TEST_F(GenerateSignaturesTest, TemplateNamesAreUtf8OnDisk) {
+  RequiredTemplates();
+  test::WriteFile(TemplatesFolder() + "Caf\xC3\xA9.htm", "caf\xE9");  // "Café.htm"
+  test::WriteFile(TemplatesFolder() + "\xE6\x97\xA5.htm", "x");       // no Windows-1252 form
+  Options.Sig_File = "Caf\xE9.htm";  // program text, as the signature list holds it
+  Generate();
+  EXPECT_EQ(test::ReadFile(Options.SigFolder + "SIG_Caf\xC3\xA9.htm"), "caf\xE9\r\n");
+  EXPECT_EQ(Output("nb_default.htm"), "caf\xE9\r\n");
+  ASSERT_EQ(prompt_.messages.size(), 1u);
+  EXPECT_EQ(prompt_.messages[0].text,
+            "Template skipped: ?.htm (its name has characters this program cannot use; rename "
+            "it)");
 }
 
 TEST(EscapeUrl, UnsafeBytes) {

@@ -100,5 +100,16 @@ TEST_F(SignatureListTest, LaterRefreshesAddNewFilesByTheirOwnName) {
                 {"mine.htm", "My Own"}, {"nb_html.htm", "nb_html.htm"}, {"new.htm", "Blue Sky"}}));
 }
 
+TEST_F(SignatureListTest, FileNamesAreStoredInTheHiveAsTheyAreOnDisk) {
+  test::WriteFile(TemplatesFolder() + "Caf\xC3\xA9.htm", "x");   // "Café.htm" in UTF-8
+  test::WriteFile(TemplatesFolder() + "\xE6\x97\xA5.htm", "x");  // no Windows-1252 form
+  for (int refresh = 0; refresh < 2; ++refresh) {
+    RefreshSignatureList();
+    EXPECT_EQ(List(), (std::map<std::string, std::string>{{"Caf\xE9.htm", "Caf\xE9.htm"}}));
+  }
+  const std::string hive = test::ReadFile(HiveFile(Hive::CurrentUser));
+  EXPECT_NE(hive.find("\"Caf\xC3\xA9.htm\"=\"Caf\xC3\xA9.htm\""), std::string::npos) << hive;
+}
+
 }  // namespace
 }  // namespace nimbalo

@@ -1,6 +1,7 @@
 #include "signature/template_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/test_home.h"
@@ -32,13 +33,41 @@ TEST(SplitLines, LineEnds) {
   }
 }
 
-TEST(ReadLines, UnreadableGivesNoLines) {
+// A file of `size` bytes that takes almost no disk.
+void SparseFile(const std::string& path, off_t size) {
+  test::WriteFile(path, "");
+  ASSERT_EQ(::truncate(path.c_str(), size), 0);
+}
+
+TEST(ReadLines, OnlyRegularFilesWithinTheLimitAreRead) {
   test::TestHome home;
-  EXPECT_TRUE(ReadLines(home.Root() + "/missing.txt").empty());
-  EXPECT_TRUE(ReadLines(home.Root()).empty());  // a folder
-  EXPECT_FALSE(ReadFileBytes(home.Root()).has_value());
-  test::WriteFile(home.Root() + "/two.txt", "one\rtwo");
-  EXPECT_EQ(ReadLines(home.Root() + "/two.txt"), (std::vector<std::string>{"one", "two"}));
+  const std::string root = home.Root();
+  ASSERT_EQ(::mkfifo((root + "/fifo").c_str(), 0600), 0);  // would wait for a writer
+  SparseFile(root + "/huge.htm", off_t{8} << 30);
+  SparseFile(root + "/just-over.txt", kMaxTextFileSize + 1);
+  struct Case {
+    std::string path;
+    const char* why;
+  };
+  const Case unread[] = {
+      {root + "/missing.txt", "No such file or directory"},
+      {root, "not a regular file"},
+      {root + "/fifo", "not a regular file"},
+      {"/dev/zero", "not a regular file"},  // endless
+      {root + "/huge.htm", "larger than 4 MB"},
+      {root + "/just-over.txt", "larger than 4 MB"},
+  };
+  for (const Case& c : unread) {
+    std::string why;
+    EXPECT_FALSE(ReadFileBytes(c.path, &why).has_value()) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+    EXPECT_TRUE(ReadLines(c.path).empty()) << c.path;
+  }
+
+  SparseFile(root + "/at-limit.txt", kMaxTextFileSize);
+  EXPECT_EQ(ReadFileBytes(root + "/at-limit.txt").value_or("").size(), kMaxTextFileSize);
+  test::WriteFile(root + "/two.txt", "one\rtwo");
+  EXPECT_EQ(ReadLines(root + "/two.txt"), (std::vector<std::string>{"one", "two"}));
 }
 
 TEST(ListTemplateFiles, OrdinaryFilesOnly) {
