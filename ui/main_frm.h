@@ -13,6 +13,7 @@
 #include "signature/template_converter.h"
 #include "ui/info_box.h"
 #include "ui/run_entry.h"
+#include "ui/settings_frm.h"
 #include "weather/weather_download.h"
 
 class QAction;
@@ -26,7 +27,7 @@ namespace nimbalo {
 class TImageButton;
 class TTrayIcon;
 
-class TMainFrm : public QMainWindow, public WeatherHost {
+class TMainFrm : public QMainWindow, public WeatherHost, public SettingsHost {
   Q_OBJECT
 
  public:
@@ -74,6 +75,10 @@ class TMainFrm : public QMainWindow, public WeatherHost {
   void ActivateSigTimer() override;
   void ConfigureUpdateCheck(bool automatic, const HttpProxySettings& proxy) override;
   void StartUpdateCheck() override;
+
+  // SettingsHost.
+  void SaveAndApply(const SettingsControls& controls) override;
+  void MakeSigNow() override;
 
   // Components, named as the program's other parts refer to them.
   QLabel* MainScreenImage = nullptr;
