@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -78,17 +79,34 @@ void TSettingsFrm::CreateComponents() {
   acBitBtn1->setText(QStringLiteral("OK"));
   acBitBtn2->setText(QStringLiteral("Cancel"));
   acBitBtn3->setText(QStringLiteral("Apply"));
-  acBitBtn1->setDefault(true);
   connect(acBitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(acBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(acBitBtn3, &QPushButton::clicked, this,
           [this] { Guarded([this] { acBitBtn3Click(); }); });
   SignaturePage->OnMakeSigNow = [this] { host_.MakeSigNow(); };
 
+  // Ctrl+Tab and Ctrl+Page Down turn the page wherever the focus is; a drop-down list with
+  // the focus would otherwise take them for a search.
+  const auto turn = [this](int by) {
+    const int count = PageControl->count();
+    PageControl->setCurrentIndex((PageControl->currentIndex() + by + count) % count);
+  };
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [turn] { turn(1); });
+  }
+  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                   QKeySequence(Qt::CTRL | Qt::Key_PageUp)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [turn] { turn(-1); });
+  }
+
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(PageControl);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  // Once the button belongs to the dialog, so that the dialog makes it its default again
+  // whenever the focus leaves another button.
+  acBitBtn1->setDefault(true);
 }
 
 void TSettingsFrm::LoadControls() {

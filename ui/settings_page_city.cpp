@@ -42,8 +42,12 @@ void ShowSelection(QListWidget* box, int index) {
     box->clearSelection();
     return;
   }
-  if (box->currentRow() != index) box->setCurrentRow(index);
-  box->scrollToItem(box->item(index));
+  // A selection made by the program (not the user's click) is brought to the middle.
+  if (box->currentRow() != index) {
+    box->setCurrentRow(index);
+    box->doItemsLayout();  // a list just filled has no item places yet
+    box->scrollToItem(box->item(index), QAbstractItemView::PositionAtCenter);
+  }
 }
 
 void ShowText(QLineEdit* edit, const std::string& text) {

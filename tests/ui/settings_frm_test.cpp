@@ -554,6 +554,24 @@ void SettingsFrmTest::keyboardEnterIsOkEscapeIsCancel() {
     QCOMPARE(frm.isVisible(), c.result < 0);
     if (c.result >= 0) QCOMPARE(frm.result(), c.result);
   }
+  // After turning the page from a drop-down list and a find, Enter still means OK.
+  {
+    TSettingsFrm& frm = Open();
+    frm.EmailPage->MailProgBox->setFocus();
+    QTest::keyClick(frm.EmailPage->MailProgBox, Qt::Key_End);
+    QTest::keyClick(frm.EmailPage->MailProgBox, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(frm.PageControl->currentWidget(), frm.CityPage);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), frm.CityPage->FindEdit);
+    QTest::keyClicks(frm.CityPage->FindEdit, QStringLiteral("zurich"));
+    QTest::keyClick(frm.CityPage->FindEdit, Qt::Key_Return);
+    QVERIFY(frm.isVisible());
+    QVERIFY(frm.acBitBtn1->isDefault());
+    QTest::keyClick(frm.CityPage->FindEdit, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!frm.isVisible());
+    QCOMPARE(frm.result(), int(QDialog::Accepted));
+  }
   // Enter in the editable list of minutes adds nothing to it.
   QCOMPARE(frm_->ConnectionPage->UpdateBox->count(), 15);
 }
