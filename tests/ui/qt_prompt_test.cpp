@@ -81,7 +81,8 @@ void QtPromptTest::noIsTheDefaultWhenAsked() {
       auto* box = qobject_cast<QMessageBox*>(modal);
       QVERIFY(box != nullptr);
       noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
-      QTest::keyClick(box, Qt::Key_Return);
+      // Enter goes to the button that has the focus.
+      QTest::keyClick(box->focusWidget() != nullptr ? box->focusWidget() : box, Qt::Key_Return);
     });
     const PromptResult result =
         prompt.MessageBox("Turn it off?", "Warning", PromptIcon::Warning, buttons);
