@@ -89,8 +89,11 @@ std::optional<std::string> QtPrompt::ChooseFolder(const std::string& title,
 std::optional<std::string> QtPrompt::ChooseOpenFile(const std::string& title,
                                                     const std::string& filter,
                                                     const std::string& proposed) {
-  const QString file = QFileDialog::getOpenFileName(Parent(), FromCp1252(title), FromPath(proposed),
-                                                    FromCp1252(filter));
+  // Qt's own dialog matches the filter's patterns in any case ("*.txt" finds "QUOTES.TXT");
+  // a desktop's native dialog may not.
+  const QString file =
+      QFileDialog::getOpenFileName(Parent(), FromCp1252(title), FromPath(proposed),
+                                   FromCp1252(filter), nullptr, QFileDialog::DontUseNativeDialog);
   if (file.isEmpty()) return std::nullopt;
   return ToPath(file);
 }
