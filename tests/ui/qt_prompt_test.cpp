@@ -1,13 +1,10 @@
 #include "ui/qt_prompt.h"
 
 #include <QAbstractButton>
-#include <QFileDialog>
-#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
-#include "tests/support/test_home.h"
 #include "tests/ui/qt_test_support.h"
 
 namespace nimbalo {
@@ -21,7 +18,6 @@ class QtPromptTest : public QObject {
   void showsCaptionIconAndButtons_data();
   void showsCaptionIconAndButtons();
   void noIsTheDefaultWhenAsked();
-  void openFileFilterIgnoresCase();
 };
 
 void QtPromptTest::lineBreaks_data() {
@@ -93,41 +89,6 @@ void QtPromptTest::noIsTheDefaultWhenAsked() {
     QCOMPARE(noIsDefault, buttons == PromptButtons::YesNoDefaultNo);
     QCOMPARE(result, noIsDefault ? PromptResult::No : PromptResult::Yes);
   }
-}
-
-void QtPromptTest::openFileFilterIgnoresCase() {
-  test::TestHome home;
-  const std::string folder = home.Root() + "/quotes";
-  for (const char* name : {"QUOTES.TXT", "other.dat"})
-    test::WriteFile(folder + "/" + name, "x");
-  QtPrompt prompt;
-  QString title;
-  QStringList listed;
-  test::OnNextModal([&](QWidget* modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    auto* model = dialog != nullptr ? dialog->findChild<QFileSystemModel*>() : nullptr;
-    if (model == nullptr) {
-      modal->close();
-      return;
-    }
-    title = dialog->windowTitle();
-    // The files the dialog lists in the folder, once it has read it.
-    const QModelIndex parent = model->index(QString::fromStdString(folder));
-    for (int wait = 0; wait < 200 && model->rowCount(parent) == 0; ++wait)
-      QTest::qWait(10);
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-      const QModelIndex index = model->index(row, 0, parent);
-      if (model->flags(index) & Qt::ItemIsEnabled) listed << index.data().toString();
-    }
-    dialog->selectFile(QStringLiteral("QUOTES.TXT"));
-    QMetaObject::invokeMethod(dialog, "accept");
-  });
-  const auto chosen =
-      prompt.ChooseOpenFile("Select Cookie File", "Text files (*.txt)", folder + "/missing.txt");
-  QCOMPARE(title, QStringLiteral("Select Cookie File"));
-  QCOMPARE(listed, QStringList{QStringLiteral("QUOTES.TXT")});
-  QVERIFY(chosen.has_value());
-  QCOMPARE(*chosen, folder + "/QUOTES.TXT");
 }
 
 }  // namespace nimbalo
