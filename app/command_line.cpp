@@ -1,10 +1,14 @@
 #include "app/command_line.h"
 
+#include <chrono>
+
 #include "app/headless_refresh.h"
+#include "app/mail_setup.h"
 #include "app/startup.h"
 #include "base/paths.h"
 #include "base/program_info.h"
 #include "config/options.h"
+#include "net/http_fetcher.h"
 #include "platform/encoding.h"
 #include "platform/folders.h"
 #include "signature/template_files.h"
@@ -21,28 +25,58 @@ constexpr const char* kUsage =
     "\n"
     "Without an option, the desktop program starts (in the notification area).\n"
     "  /minimized, --minimized   start hidden in the notification area\n"
-    "  --weather [FILE] [--measure 1|2|3]\n"
+    "  --weather [FILE] [--measure 1|2|3] [--timeout SECONDS]\n"
     "                            print the weather line: from FILE (a stored observation\n"
     "                            report) or from a fresh download of the chosen station;\n"
     "                            1 = US units, 2 = metric, 3 = both\n"
-    "  --make-sig                download the weather, regenerate every signature and\n"
+    "  --make-sig [--timeout SECONDS]\n"
+    "                            download the weather, regenerate every signature and\n"
     "                            print the plain-text signature\n"
+    "  --timeout SECONDS         give up the download after this many seconds\n"
+    "                            (default 120)\n"
+    "  --mail-setup thunderbird|other\n"
+    "                            choose the mail program as the Email Tools page does:\n"
+    "                            point Thunderbird's first identity at the signature, or\n"
+    "                            print the signature file for any other mail program\n"
     "  --help                    show this help and exit\n"
     "  --version                 show the version and exit\n"
     "\n"
     "Settings: ~/.config/nimbalo/hkcu.reg   Data and signatures: ~/.local/share/Nimbalo/\n";
 
+static_assert(HttpDefaultTransferTimeout == 120000, "the help text names the default time-out");
+constexpr int kMaxTimeoutSeconds = 24 * 60 * 60;
+
+// The value of "--timeout": a whole number of seconds from 1 to a day.
+bool ParseTimeout(const std::string& value, std::chrono::milliseconds& timeout) {
+  if (value.empty() || value.size() > 5 ||
+      value.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const int seconds = std::stoi(value);
+  if (seconds < 1 || seconds > kMaxTimeoutSeconds) return false;
+  timeout = std::chrono::seconds(seconds);
+  return true;
+}
+
+// True, with `timeout` set, when args[i] and args[i + 1] are "--timeout" and a good value.
+bool ReadTimeoutOption(const std::vector<std::string>& args, std::size_t i,
+                       std::chrono::milliseconds& timeout) {
+  return args[i] == "--timeout" && i + 1 < args.size() && ParseTimeout(args[i + 1], timeout);
+}
+
 int Weather(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string file;
   int measure = 0;
+  std::chrono::milliseconds timeout{0};
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--measure" && i + 1 < args.size() &&
         (args[i + 1] == "1" || args[i + 1] == "2" || args[i + 1] == "3")) {
       measure = args[++i][0] - '0';
+    } else if (ReadTimeoutOption(args, i, timeout)) {
+      ++i;
     } else if (file.empty() && args[i].rfind("--", 0) != 0) {
       file = args[i];
     } else {
-      err << "nimbalo: usage: nimbalo --weather [FILE] [--measure 1|2|3]\n";
+      err << "nimbalo: usage: nimbalo --weather [FILE] [--measure 1|2|3] [--timeout SECONDS]\n";
       return 2;
     }
   }
@@ -50,7 +84,7 @@ int Weather(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   LoadSettings();
   if (measure != 0) Options.Measure = static_cast<std::uint8_t>(measure);
   if (file.empty()) {
-    const RefreshResult result = RunHeadlessRefresh(/*makeSignatures=*/false);
+    const RefreshResult result = RunHeadlessRefresh(/*makeSignatures=*/false, timeout);
     if (!result.Ok) {
       err << Cp1252ToUtf8(result.Status) << "\n";
       return 1;
@@ -61,6 +95,10 @@ int Weather(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       err << "nimbalo: cannot read " << file << "\n";
       return 1;
     }
+    if (!IsObservationReport(*report)) {
+      err << "nimbalo: " << file << ": Weather report not understood\n";
+      return 1;
+    }
     CurrentWeather = ParseObservationText(*report, Options.Measure);
   }
   out << Cp1252ToUtf8(WeatherLine(Options.PreText)) << "\n";
@@ -68,9 +106,12 @@ int Weather(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 }
 
 int MakeSig(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 1) {
-    err << "nimbalo: --make-sig takes no arguments\n";
-    return 2;
+  std::chrono::milliseconds timeout{0};
+  for (std::size_t i = 1; i < args.size(); i += 2) {
+    if (!ReadTimeoutOption(args, i, timeout)) {
+      err << "nimbalo: usage: nimbalo --make-sig [--timeout SECONDS]\n";
+      return 2;
+    }
   }
   PrepareProgram();
   // The window creates the default signature folder at start-up; so does this mode.
@@ -84,7 +125,7 @@ int MakeSig(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         << " does not exist\n";
     return 1;
   }
-  const RefreshResult result = RunHeadlessRefresh(/*makeSignatures=*/true);
+  const RefreshResult result = RunHeadlessRefresh(/*makeSignatures=*/true, timeout);
   if (!result.Ok) {
     if (!result.Status.empty()) err << Cp1252ToUtf8(result.Status) << "\n";
     return 1;
@@ -110,6 +151,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ost
   }
   if (mode == "--weather") return Weather(args, out, err);
   if (mode == "--make-sig") return MakeSig(args, out, err);
+  if (mode == "--mail-setup") return RunMailSetup(args, out, err);
   if (mode.rfind("--", 0) == 0 && mode != "--minimized") {
     err << "nimbalo: unknown option '" << mode << "' (see --help)\n";
     return 2;

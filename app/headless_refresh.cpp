@@ -11,16 +11,31 @@
 namespace nimbalo {
 
 namespace {
-// Passes messages on to standard error and remembers that there were any.
-class CountingPrompt : public Prompt {
+// Keeps each message as one line for the caller to report; questions get the answer that
+// leaves things as they are.
+class CollectingPrompt : public Prompt {
  public:
-  PromptResult MessageBox(const std::string& text, const std::string& caption, PromptIcon icon,
+  PromptResult MessageBox(const std::string& text, const std::string& caption, PromptIcon,
                           PromptButtons buttons) override {
-    ++messages;
-    return UiPrompt().MessageBox(text, caption, icon, buttons);
+    messages.push_back(MessageLine(text, caption));
+    switch (buttons) {
+      case PromptButtons::Ok:
+        return PromptResult::Ok;
+      case PromptButtons::OkCancel:
+        return PromptResult::Cancel;
+      case PromptButtons::YesNo:
+      case PromptButtons::YesNoCancel:
+      case PromptButtons::YesNoDefaultNo:
+        return PromptResult::No;
+    }
+    return PromptResult::Cancel;
   }
-  int messages = 0;
+  std::vector<std::string> messages;
 };
+
+// How long past the transfer's own limit the refresh waits before it gives up on the
+// fetcher; the fetcher ends first.
+constexpr std::chrono::seconds kWaitMargin{30};
 
 class HeadlessHost : public WeatherHost {
  public:
@@ -41,7 +56,7 @@ class HeadlessHost : public WeatherHost {
   std::string status;
   bool generated = false;
   std::vector<std::string> signature;
-  CountingPrompt prompt;
+  CollectingPrompt prompt;
 
  private:
   bool make_signatures_;
@@ -49,7 +64,24 @@ class HeadlessHost : public WeatherHost {
 };
 }  // namespace
 
-RefreshResult RunHeadlessRefresh(bool makeSignatures) {
+std::string MessageLine(const std::string& text, const std::string& caption) {
+  std::string line;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != '\r' && text[i] != '\n') {
+      line += text[i++];
+      continue;
+    }
+    while (!line.empty() && line.back() == ' ')
+      line.pop_back();
+    while (i < text.size() && (text[i] == '\r' || text[i] == '\n' || text[i] == ' '))
+      ++i;
+    if (!line.empty() && i < text.size()) line += ' ';
+  }
+  if (caption.empty() || line.starts_with(caption + ":")) return line;
+  return caption + ": " + line;
+}
+
+RefreshResult RunHeadlessRefresh(bool makeSignatures, std::chrono::milliseconds timeout) {
   QueueDispatcher dispatcher;
   Dispatcher* previous = &UiDispatcher();
   SetUiDispatcher(&dispatcher);
@@ -68,12 +100,22 @@ RefreshResult RunHeadlessRefresh(bool makeSignatures) {
       }
     };
     download.SigRequested = makeSignatures;
+    download.acHTTP1.Timeouts.TransferTimeout = static_cast<std::uint32_t>(timeout.count());
     download.StartDownload();
-    dispatcher.RunUntil([&] { return !download.acHTTP1.Busy(); }, std::chrono::minutes(10));
-    result.Status = failure.empty() ? host.status : failure;
-    result.Ok = failure.empty() && !download.acHTTP1.Busy() &&
-                host.status.rfind("Weather Successfully downloaded", 0) == 0 &&
-                host.prompt.messages == 0;
+    const std::chrono::milliseconds limit =
+        timeout.count() > 0 ? timeout : std::chrono::milliseconds(HttpDefaultTransferTimeout);
+    const bool ended =
+        dispatcher.RunUntil([&] { return !download.acHTTP1.Busy(); }, limit + kWaitMargin);
+    std::vector<std::string> failures = std::move(host.prompt.messages);
+    if (!failure.empty()) failures.push_back(failure);
+    if (!ended) failures.push_back("Timed Out");
+    result.Ok = failures.empty() && host.status.starts_with("Weather Successfully downloaded");
+    if (result.Ok || failures.empty()) {
+      result.Status = host.status;
+    } else {
+      for (const std::string& line : failures)
+        result.Status += (result.Status.empty() ? "" : "\n") + line;
+    }
   }
   SetUiDispatcher(previous);
   result.Signature = std::move(host.signature);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace nimbalo {
@@ -24,11 +25,44 @@ void InitialiseCurlOnce() {
   (void)initialised;
 }
 
-bool HasUserInfo(const std::string& url) {
-  const std::size_t start = url.find("://") + 3;
-  const std::size_t end = url.find_first_of("/?#", start);
-  return url.substr(start, end == std::string::npos ? std::string::npos : end - start).find('@') !=
-         std::string::npos;
+struct Credentials {
+  std::string user;
+  std::string password;
+};
+
+std::string UrlPart(CURLU* parts, CURLUPart which) {
+  char* text = nullptr;
+  std::string value;
+  if (curl_url_get(parts, which, &text, CURLU_URLDECODE) == CURLUE_OK && text != nullptr)
+    value = text;
+  curl_free(text);
+  return value;
+}
+
+// What is offered to the server: the URL's user name and password, each part the URL lacks
+// taken from the settings. None when there is neither.
+std::optional<Credentials> ServerCredentials(const std::string& url, const HttpRequestSettings& r) {
+  if ((r.InternetOptions & ioNoAuthentication) != 0) return std::nullopt;
+  Credentials offered;
+  if (CURLU* parts = curl_url()) {
+    if (curl_url_set(parts, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+      offered.user = UrlPart(parts, CURLUPART_USER);
+      offered.password = UrlPart(parts, CURLUPART_PASSWORD);
+    }
+    curl_url_cleanup(parts);
+  }
+  if (offered.user.empty()) offered.user = r.Username;
+  if (offered.password.empty()) offered.password = r.Password;
+  if (offered.user.empty() && offered.password.empty()) return std::nullopt;
+  return offered;
+}
+
+bool IsHttps(const std::string& url) {
+  constexpr std::string_view scheme = "https://";
+  return url.size() >= scheme.size() &&
+         std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+           return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+         });
 }
 
 // The bypass list in the form curl takes: comma-separated names, a leading "." for a domain.
@@ -103,6 +137,7 @@ namespace {
 
 struct WriteTarget {
   std::string* body;
+  std::int64_t limit;
   const std::atomic<bool>* cancel;
   CURL* easy;
   bool reserved = false;
@@ -120,9 +155,9 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
       curl_easy_getinfo(target->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
       if (announced > 0)
         target->body->reserve(
-            static_cast<std::size_t>(std::min<curl_off_t>(announced, HttpMaxBodySize)));
+            static_cast<std::size_t>(std::min<curl_off_t>(announced, target->limit)));
     }
-    const std::size_t room = static_cast<std::size_t>(HttpMaxBodySize) - target->body->size();
+    const std::size_t room = static_cast<std::size_t>(target->limit) - target->body->size();
     if (bytes > room) {
       target->body->append(data, room);
       return 0;  // ends the transfer as incomplete
@@ -143,7 +178,9 @@ bool Configure(CURL* easy, const HttpRequestSettings& r, const std::string& url,
   };
   set(CURLOPT_URL, url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https");
-  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // An https request stays https through its redirects unless plain http is allowed.
+  const bool secureOnly = IsHttps(url) && (r.InternetOptions & ioIgnoreRedirectToHTTP) == 0;
+  set(CURLOPT_REDIR_PROTOCOLS_STR, secureOnly ? "https" : "http,https");
   set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_WRITEFUNCTION, &WriteBody);
   set(CURLOPT_WRITEDATA, static_cast<void*>(target));
@@ -161,10 +198,10 @@ bool Configure(CURL* easy, const HttpRequestSettings& r, const std::string& url,
   if ((r.InternetOptions & ioIgnoreUnknownCertificateAuthority) != 0)
     set(CURLOPT_SSL_VERIFYPEER, 0L);
 
-  if ((r.InternetOptions & ioNoAuthentication) == 0 && !HasUserInfo(url) &&
-      !(r.Username.empty() && r.Password.empty())) {
-    set(CURLOPT_USERNAME, r.Username.c_str());
-    set(CURLOPT_PASSWORD, r.Password.c_str());
+  if (const auto credentials = ServerCredentials(url, r)) {
+    // These take the place of the ones in the URL.
+    set(CURLOPT_USERNAME, credentials->user.c_str());
+    set(CURLOPT_PASSWORD, credentials->password.c_str());
     set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
   }
 
@@ -187,9 +224,13 @@ bool Configure(CURL* easy, const HttpRequestSettings& r, const std::string& url,
   set(CURLOPT_CONNECTTIMEOUT_MS, r.Timeouts.ConnectTimeout != 0
                                      ? static_cast<long>(r.Timeouts.ConnectTimeout)
                                      : DefaultConnectTimeoutMs);
-  // A server that stops sending must not hold the transfer for ever.
+  // A server that stops sending, or sends a byte now and then, must not hold the transfer
+  // for ever.
   set(CURLOPT_LOW_SPEED_LIMIT, 1L);
   set(CURLOPT_LOW_SPEED_TIME, StallSeconds(r.Timeouts));
+  set(CURLOPT_TIMEOUT_MS,
+      static_cast<long>(r.Timeouts.TransferTimeout != 0 ? r.Timeouts.TransferTimeout
+                                                        : HttpDefaultTransferTimeout));
   return ok;
 }
 
@@ -262,7 +303,7 @@ void HttpFetcher::Work(std::shared_ptr<Transfer> transfer, Dispatcher& dispatche
       };
       if (!r.AcceptTypes.empty()) addHeader("Accept: " + r.AcceptTypes);
       if ((r.CacheOptions & coPragmaNoCache) != 0) addHeader("Pragma: no-cache");
-      WriteTarget target{&t.body, &t.cancel, easy};
+      WriteTarget target{&t.body, std::max<std::int64_t>(r.MaxBodySize, 0), &t.cancel, easy};
       if (Configure(easy, r, url, headers, &target)) {
         const CURLcode result = Perform(connections.Multi(), easy, t.cancel);
         long code = 0;

@@ -32,7 +32,10 @@ enum InternetOption : unsigned {
   ioIgnoreCertificateInvalid = 1u << 0,  // host name mismatch accepted
   ioIgnoreCertificateDateInvalid = 1u << 1,
   ioIgnoreUnknownCertificateAuthority = 1u << 2,  // certificate chain not checked
+  // Without it, an https request does not follow a redirect to plain http: the redirect
+  // status then ends the transfer as an HTTP error.
   ioIgnoreRedirectToHTTP = 1u << 3,
+  // Redirects from http to https are always followed: they never weaken the transfer.
   ioIgnoreRedirectToHTTPS = 1u << 4,
   ioKeepConnection = 1u << 5,
   ioNoAuthentication = 1u << 6,  // Username and Password are not offered to the server
@@ -60,13 +63,24 @@ struct HttpProxySettings {
   std::string ProxyPassword;
 };
 
+// The whole of a transfer that sets no limit of its own: generous for a small file on a slow
+// link, and short enough that a server dripping bytes cannot hold the component for good.
+inline constexpr std::uint32_t HttpDefaultTransferTimeout = 120000;
+
 // Milliseconds; 0 leaves the default (connect: 60 s; receive/send: a transfer that moves no
-// byte for 60 s is given up).
+// byte for 60 s is given up; transfer: HttpDefaultTransferTimeout from start to end).
+// A transfer cut off by a limit ends as a lost connection once the reply has begun, and as
+// an unreachable host before.
 struct HttpTimeouts {
   std::uint32_t ConnectTimeout = 0;
   std::uint32_t ReceiveTimeout = 0;
   std::uint32_t SendTimeout = 0;
+  std::uint32_t TransferTimeout = 0;
 };
+
+// The default limit of a body; a longer one is cut off there and reported as a lost
+// connection.
+inline constexpr std::int64_t HttpMaxBodySize = 8 * 1024 * 1024;
 
 // What a transfer is made of. Fetch gives the worker its own copy, so the caller may change
 // these while a transfer runs.
@@ -81,15 +95,13 @@ struct HttpRequestSettings {
   HttpProxySettings Proxy;
   int TransferBufferSize = 4096;
   HttpTimeouts Timeouts;
-  // Used when the URL carries no credentials of its own.
+  std::int64_t MaxBodySize = HttpMaxBodySize;
+  // Used for the parts of the credentials that the URL does not carry.
   std::string Username;
   std::string Password;
   // No cache to serve from: every fetch then ends as an unreachable host.
   bool WorkOffline = false;
 };
-
-// A longer body is cut off there and reported as a lost connection.
-inline constexpr std::int64_t HttpMaxBodySize = 8 * 1024 * 1024;
 
 class HttpFetcher : public HttpRequestSettings {
  public:

@@ -106,7 +106,7 @@ RunValues CollectValues() {
 void FillParams(DuzTextTemplateConverter& converter, const RunValues& v, TemplateKind kind) {
   auto& params = converter.Params;
   params.clear();
-  params.push_back({"%WEATHER%", AsTemplateText(kind, v.weather)});
+  params.push_back({"%WEATHER%", AsTemplateText(kind, v.weather), /*Literal=*/true});
   params.push_back({"%IMAGEPATH%", v.imagePath});
   params.push_back({"%DATETIME%", v.dateTime});
   params.push_back({kSign, v.sign});

@@ -1,5 +1,6 @@
 #include "signature/template_converter.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/atomic_file.h"
@@ -31,6 +32,24 @@ void AppendUpper(std::string& out, std::string_view text) {
     out += static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
 }
 
+// Where a literal value sits in the text being converted: [begin, end).
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+};
+
+// The next match of `key` from `from` that touches no literal span (spans sorted, disjoint).
+std::size_t FindOutside(const std::string& haystack, const std::string& key, std::size_t from,
+                        const std::vector<Span>& literal) {
+  for (std::size_t at = haystack.find(key, from); at != std::string::npos;
+       at = haystack.find(key, at + 1)) {
+    const auto next = std::partition_point(literal.begin(), literal.end(),
+                                           [at](const Span& s) { return s.end <= at; });
+    if (next == literal.end() || next->begin >= at + key.size()) return at;
+  }
+  return std::string::npos;
+}
+
 }  // namespace
 
 std::string UpperCase1252(std::string_view text) {
@@ -45,31 +64,42 @@ std::string DuzTextTemplateConverter::Convert(std::string_view text) const {
   // With case ignored, `folded` is the upper-cased twin of `current`, kept in step as values
   // go in, so that every parameter costs one pass over the text.
   std::string folded = IgnoreCaseOfParams ? UpperCase1252(current) : std::string();
+  std::vector<Span> literal;  // in `current`, sorted
   for (const auto& param : Params) {
     if (param.Name.empty()) continue;
     const std::string key = IgnoreCaseOfParams ? UpperCase1252(param.Name) : param.Name;
     const std::string& haystack = IgnoreCaseOfParams ? folded : current;
-    std::size_t at = haystack.find(key);
+    std::size_t at = FindOutside(haystack, key, 0, literal);
     if (at == std::string::npos) continue;
 
     const std::string foldedValue = IgnoreCaseOfParams ? UpperCase1252(param.Value) : std::string();
     std::string next;
     std::string nextFolded;
+    std::vector<Span> nextLiteral;
     next.reserve(current.size() + param.Value.size());
     std::size_t from = 0;
-    for (; at != std::string::npos; at = haystack.find(key, from)) {
-      next.append(current, from, at - from);
-      next += param.Value;
-      if (IgnoreCaseOfParams) {
-        nextFolded.append(folded, from, at - from);
-        nextFolded += foldedValue;
+    std::size_t kept = 0;  // literal spans moved over so far
+    // Copies current[from, to) and the literal spans inside it.
+    const auto copyUpTo = [&](std::size_t to) {
+      for (; kept < literal.size() && literal[kept].begin < to; ++kept) {
+        nextLiteral.push_back(
+            {next.size() + literal[kept].begin - from, next.size() + literal[kept].end - from});
       }
+      next.append(current, from, to - from);
+      if (IgnoreCaseOfParams) nextFolded.append(folded, from, to - from);
+    };
+    for (; at != std::string::npos; at = FindOutside(haystack, key, from, literal)) {
+      copyUpTo(at);
+      if (param.Literal && !param.Value.empty())
+        nextLiteral.push_back({next.size(), next.size() + param.Value.size()});
+      next += param.Value;
+      if (IgnoreCaseOfParams) nextFolded += foldedValue;
       from = at + key.size();
     }
-    next.append(current, from, std::string::npos);
-    if (IgnoreCaseOfParams) nextFolded.append(folded, from, std::string::npos);
+    copyUpTo(current.size());
     current = std::move(next);
     folded = std::move(nextFolded);
+    literal = std::move(nextLiteral);
   }
   return current;
 }

@@ -30,6 +30,7 @@ TMainFrm::TMainFrm(const QStringList& arguments, TimerService& timers)
       Weather(*this),
       SigTimer(timers),
       acAccurateTimer2(timers),
+      AutoUpgrader(UpdateNoticeBox, timers),
       SettingsDialog([this](QWidget* parent, SettingsControls& controls) {
         return RunSettingsFrm(parent, controls, *this);
       }) {
@@ -48,6 +49,10 @@ TMainFrm::TMainFrm(const QStringList& arguments, TimerService& timers)
   SigTimer.OnTimer = [this] { Guarded([this] { SigTimerTimer(); }); };
   acAccurateTimer2.SetInterval(1000);
   acAccurateTimer2.OnTimer = [this] { Guarded([this] { acAccurateTimer2Timer(); }); };
+  UpdateNoticeBox.SetOwner(this);
+  AutoUpgrader.OnNoUpdateAvailable = [this] { AutoUpgraderNoUpdateAvailable(); };
+  AutoUpgrader.OnLaterUpgrade = [this] { AutoUpgraderLaterUpgrade(); };
+  AutoUpgrader.OnUpgradeStarted = [this] { AutoUpgraderUpgradeStarted(); };
 
   // F1 anywhere in the program, modal dialogs included.
   qApp->installEventFilter(this);
@@ -126,11 +131,12 @@ void TMainFrm::ActivateSigTimer() {
 }
 
 void TMainFrm::ConfigureUpdateCheck(bool automatic, const HttpProxySettings& proxy) {
-  if (OnConfigureUpdateCheck) OnConfigureUpdateCheck(automatic, proxy);
+  AutoUpgrader.Proxy = proxy;
+  AutoUpgrader.SetAutoCheck(automatic);
 }
 
 void TMainFrm::StartUpdateCheck() {
-  if (OnStartUpdateCheck) OnStartUpdateCheck();
+  AutoUpgrader.CheckUpdate();
 }
 
 }  // namespace nimbalo

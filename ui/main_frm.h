@@ -14,6 +14,8 @@
 #include "ui/info_box.h"
 #include "ui/run_entry.h"
 #include "ui/settings_frm.h"
+#include "ui/update_notice.h"
+#include "update/auto_upgrader.h"
 #include "weather/weather_download.h"
 
 class QAction;
@@ -50,6 +52,7 @@ class TMainFrm : public QMainWindow, public WeatherHost, public SettingsHost {
   void Checkforprogramupdates1Click();
   void AutoUpgraderNoUpdateAvailable();
   void AutoUpgraderLaterUpgrade();
+  void AutoUpgraderUpgradeStarted();
   void Exit1Click();
   // The session is ending: closing is allowed from now on.
   void SessionEnd();
@@ -104,6 +107,8 @@ class TMainFrm : public QMainWindow, public WeatherHost, public SettingsHost {
   WeatherDownload Weather;
   MinuteTimer SigTimer;
   MinuteTimer acAccurateTimer2;
+  TUpdateNotices UpdateNoticeBox;
+  TAutoUpgrader AutoUpgrader;
 
   bool ManualUpdateCheck = false;
   bool SessionEnding = false;
@@ -113,9 +118,6 @@ class TMainFrm : public QMainWindow, public WeatherHost, public SettingsHost {
   // Where the notices go; the notice box unless replaced.
   NoticePresenter* Notices = &acInfoBox1;
   RunEntry* RunEntries = &run_entry_;
-  // The program update check; while none is installed its menu item is disabled.
-  std::function<void(bool automatic, const HttpProxySettings& proxy)> OnConfigureUpdateCheck;
-  std::function<void()> OnStartUpdateCheck;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

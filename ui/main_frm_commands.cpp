@@ -145,6 +145,12 @@ void TMainFrm::AutoUpgraderLaterUpgrade() {
   Options.UpdateCheckDate = ShortDateToday();
 }
 
+// The user went to the new version's page: asking again at the next weather tick would only
+// nag.
+void TMainFrm::AutoUpgraderUpgradeStarted() {
+  Options.UpdateCheckDate = ShortDateToday();
+}
+
 void TMainFrm::Exit1Click() {
   ending_ = true;
   acTrayIcon1->SetEnding();

@@ -163,8 +163,6 @@ void TMainFrm::CreateTrayMenu() {
   item("Settings1", "Settings", [](TMainFrm* f) { f->ShowSettings(); });
   Checkforprogramupdates1 = item("Checkforprogramupdates1", "Check for program updates",
                                  [](TMainFrm* f) { f->Checkforprogramupdates1Click(); });
-  connect(TrayPopupMenu, &QMenu::aboutToShow, this,
-          [this] { Checkforprogramupdates1->setEnabled(static_cast<bool>(OnStartUpdateCheck)); });
   separator("N3");
   item("Exit1", "Exit", [](TMainFrm* f) { f->Exit1Click(); });
 }

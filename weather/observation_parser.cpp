@@ -135,6 +135,28 @@ std::string TemperatureText(const std::string& line, Position t, int measure,
   return From(r, t + 13);
 }
 
+// The labels the parser reads.
+constexpr const char* kLabels[] = {
+    "Wind:",        "Visibility:", "Sky conditions:",    "Weather:",
+    "Temperature:", "Dew Point:",  "Relative Humidity:", "Pressure (altimeter):"};
+
+// Bytes that a terminal or a mail program would take as controls: C0 but tab and the line
+// breaks, DEL, and the five undefined Windows-1252 bytes, which stand for C1 controls.
+bool IsControlByte(unsigned char byte) {
+  if (byte < 0x20) return byte != '\t' && byte != '\r' && byte != '\n';
+  return byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 ||
+         byte == 0x9D;
+}
+
+std::vector<std::string> ReportLines(const std::string& report) {
+  std::string clean;
+  clean.reserve(report.size());
+  for (const char c : report) {
+    if (!IsControlByte(static_cast<unsigned char>(c))) clean += c;
+  }
+  return SplitLines(clean);
+}
+
 TWeather NotAvailable() {
   const std::string na = "N/A";
   return TWeather{na, na, na, na, na, na, na, na, na, na};
@@ -151,7 +173,7 @@ std::string CapitaliseWords(const std::string& text) {
 
 TWeather ParseObservationText(const std::string& report, int measure) {
   TWeather w = NotAvailable();
-  const std::vector<std::string> lines = SplitLines(report);
+  const std::vector<std::string> lines = ReportLines(report);
   if (lines.size() < 5) return w;
 
   w.Station = lines[0];
@@ -175,7 +197,21 @@ TWeather ParseObservationText(const std::string& report, int measure) {
     if (const Position p = Pos("Pressure (altimeter):", line); p > 0)
       w.Pressure = From(line, p + 22);
   }
+  for (std::string* field :
+       {&w.Station, &w.ObservedAt, &w.Wind, &w.Visibility, &w.SkyConditions, &w.PresentWeather,
+        &w.Temperature, &w.DewPoint, &w.RelativeHumidity, &w.Pressure}) {
+    if (field->size() > MaxWeatherFieldLength) field->resize(MaxWeatherFieldLength);
+  }
   return w;
+}
+
+bool IsObservationReport(const std::string& report) {
+  const std::vector<std::string> lines = ReportLines(report);
+  if (lines.size() < 5) return false;
+  return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return std::any_of(std::begin(kLabels), std::end(kLabels),
+                       [&](const char* label) { return line.find(label) != std::string::npos; });
+  });
 }
 
 void ParseObservation() {

@@ -2,6 +2,7 @@
 // fields of CurrentWeather, with wind and temperature written for the measurement mode.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "weather/weather.h"
@@ -13,9 +14,18 @@ namespace nimbalo {
 // cannot be read.
 void ParseObservation();
 
+// No field is longer: a real one is a few dozen characters, and the fields end up in every
+// signature and on terminals.
+inline constexpr std::size_t MaxWeatherFieldLength = 200;
+
 // The fields of one report (Windows-1252 bytes). `measure` 1 is US, 2 metric, any other
-// value both. Fewer than 5 lines give "N/A" everywhere.
+// value both. Fewer than 5 lines give "N/A" everywhere. Control bytes other than tab and the
+// line breaks are dropped first; each field is cut at MaxWeatherFieldLength.
 TWeather ParseObservationText(const std::string& report, int measure);
+
+// True when the text has the 5 lines a report needs and at least one line carries a label
+// the parser reads; an error page, a portal's login page or a picture has none.
+bool IsObservationReport(const std::string& report);
 
 // Upper-cases the first character and every character after a blank, lower-cases all
 // others; only the ASCII letters change.

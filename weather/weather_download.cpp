@@ -23,6 +23,7 @@ WeatherDownload::WeatherDownload(WeatherHost& host, TimerService& timers)
   acHTTP1.Agent = DownloadAgent();
   acHTTP1.CacheOptions = coReloadIfNoExpireInformation | coReloadUpdatedObjects | coPragmaNoCache |
                          coCreateTempFilesIfCantCache | coUseCacheIfNetFail;
+  acHTTP1.MaxBodySize = ObservationMaxBodySize;
   acHTTP1.OnDone = [this](HttpFetcher&, const std::string& contentType, std::int64_t fileSize,
                           const std::string& stream) {
     acHTTP1Done(contentType, fileSize, stream);
@@ -95,8 +96,9 @@ void WeatherDownload::ShowWeatherStatus() {
 void WeatherDownload::WeatherTimerTimer() {
   WeatherTimer.SetActive(false);
   try {
-    if (static_cast<long long>(Options.UpdateInterval) ==
-        static_cast<long long>(WeatherTimer.TickCount())) {
+    // A count past the interval is due too: the interval may have been lowered below it.
+    if (Options.UpdateInterval > 0 && static_cast<long long>(WeatherTimer.TickCount()) >=
+                                          static_cast<long long>(Options.UpdateInterval)) {
       StartDownload();
       WeatherTimer.Reset();
     }
@@ -112,6 +114,11 @@ void WeatherDownload::WeatherTimerTimer() {
 
 void WeatherDownload::acHTTP1Done(const std::string&, std::int64_t fileSize,
                                   const std::string& stream) {
+  // An error or login page served with status 200 must not replace the weather with "N/A".
+  if (!IsObservationReport(stream)) {
+    host_.SetStatusText("Weather report not understood");
+    return;
+  }
   host_.SetStatusText("Weather Successfully downloaded " + std::to_string(fileSize) +
                       " bytes at:" + LongTimeNow());
   // Replaced whole: a command-line refresh may be reading it at the same moment.

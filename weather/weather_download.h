@@ -32,6 +32,10 @@ class WeatherHost {
   virtual void StartUpdateCheck() = 0;
 };
 
+// A decoded report is under 2 KB; a longer body is cut off there and counts as a lost
+// connection.
+inline constexpr std::int64_t ObservationMaxBodySize = 64 * 1024;
+
 class WeatherDownload {
  public:
   explicit WeatherDownload(WeatherHost& host, TimerService& timers = TimerService::Shared());

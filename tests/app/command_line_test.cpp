@@ -2,10 +2,41 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
+
+#include "app/headless_refresh.h"
+#include "app/startup.h"
+#include "base/paths.h"
+#include "config/options.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/test_home.h"
 
 namespace nimbalo {
 namespace {
+
+const char* kReport =
+    "Sample Field Airport, AL, United States (KEET) 33-11N 086-47W\r\n"
+    "Dec 08, 2009 - 09:15 PM EST / 2009.12.09 0215 UTC\r\n"
+    "Wind: from the NW (320 degrees) at 5 MPH (4 KT):0\r\n"
+    "Visibility: 10 mile(s):0\r\n"
+    "Sky conditions: mostly cloudy\r\n"
+    "Weather: light rain\r\n"
+    "Temperature: 44 F (7 C)\r\n";
+
+struct Outcome {
+  std::optional<int> code;
+  std::string out, err;
+};
+
+Outcome RunWith(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  Outcome run;
+  run.code = RunCommandLine(args, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
 
 TEST(CommandLine, HelpVersionAndDesktop) {
   std::ostringstream out, err;
@@ -13,10 +44,99 @@ TEST(CommandLine, HelpVersionAndDesktop) {
   EXPECT_NE(out.str().find("Nimbalo v1.5"), std::string::npos);
   EXPECT_EQ(RunCommandLine({"--help"}, out, err), 0);
   EXPECT_NE(out.str().find("--make-sig"), std::string::npos);
+  EXPECT_NE(out.str().find("--timeout SECONDS"), std::string::npos);
   EXPECT_EQ(RunCommandLine({"--bogus"}, out, err), 2);
   EXPECT_NE(err.str().find("--bogus"), std::string::npos);
   EXPECT_EQ(RunCommandLine({}, out, err), std::nullopt);
   EXPECT_EQ(RunCommandLine({"/MINIMIZED"}, out, err), std::nullopt);
+}
+
+TEST(CommandLine, BadTimeoutIsAUsageError) {
+  const std::vector<std::vector<std::string>> cases{
+      {"--weather", "--timeout"},
+      {"--weather", "--timeout", "0"},
+      {"--weather", "--timeout", "1.5"},
+      {"--weather", "--timeout", "-3"},
+      {"--make-sig", "--timeout", "x"},
+      {"--make-sig", "--timeout", "86401"},
+      {"--make-sig", "--timeout", "99999999999"},
+      {"--make-sig", "extra"},
+      {"--make-sig", "--timeout", "5", "--timeout"},
+  };
+  for (const auto& args : cases) {
+    const Outcome run = RunWith(args);
+    EXPECT_EQ(run.code, 2) << args.back();
+    EXPECT_NE(run.err.find("usage: nimbalo " + args.front()), std::string::npos) << run.err;
+  }
+}
+
+// The headless modes with their own HOME and a server on 127.0.0.1.
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("NIMBALO_OBSERVATION_URL", server_.Url("/obs/").c_str(), 1);
+    server_.Serve("/obs/KEET.TXT", test::HttpTestResponse::Text(200, kReport));
+    FixFolders();
+    LoadSettings();
+  }
+
+  test::TestHome home_;
+  test::HttpTestServer server_;
+};
+
+TEST_F(HeadlessTest, TimeoutEndsADrippingDownload) {
+  test::HttpTestResponse dripping = test::HttpTestResponse::Text(200, kReport);
+  dripping.drip = std::chrono::milliseconds(100);
+  server_.Serve("/obs/KEET.TXT", dripping);
+  const Outcome run = RunWith({"--weather", "--timeout", "1"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "Connection Lost\n");
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(HeadlessTest, TextThatIsNoReportFails) {
+  const std::string page = home_.Root() + "/page.html";
+  test::WriteFile(page, "<html>\n<body>\nLog in to the hotel network\n</body>\n</html>\n");
+  Outcome run = RunWith({"--weather", page});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "nimbalo: " + page + ": Weather report not understood\n");
+  EXPECT_EQ(run.out, "");
+
+  server_.Serve("/obs/KEET.TXT", test::HttpTestResponse::Text(200, test::ReadFile(page)));
+  run = RunWith({"--weather", "--timeout", "30"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "Weather report not understood\n");
+}
+
+TEST_F(HeadlessTest, GeneratorMessageIsTheOnlyFailureLine) {
+  test::WriteFile(TemplatesFolder() + "nb_text.txt", "%WEATHER%\r\n");
+  test::WriteFile(TemplatesFolder() + "nb_html.htm", "<P>%WEATHER%</P>\r\n");
+  test::MakeFolders(Options.SigFolder);
+  const RefreshResult result = RunHeadlessRefresh(/*makeSignatures=*/true);
+  EXPECT_FALSE(result.Ok);
+  EXPECT_EQ(result.Status, "Error: Rich text format template file missing!");
+}
+
+TEST(MessageLine, OneLineWithOneCaption) {
+  struct Case {
+    const char* text;
+    const char* caption;
+    const char* line;
+  };
+  for (const Case& c : {
+           Case{"Error: Text template file missing!", "Error",
+                "Error: Text template file missing!"},
+           Case{"Templates are MISSING!\n\r\n\rYou need to re-install or replace the templates "
+                "in \n\rthe TEMPLATE FOLDER..",
+                "Error",
+                "Error: Templates are MISSING! You need to re-install or replace the templates "
+                "in the TEMPLATE FOLDER.."},
+           Case{"Errors: two", "Error", "Error: Errors: two"},
+           Case{"ends with a break\r\n", "Nimbalo", "Nimbalo: ends with a break"},
+           Case{"no caption", "", "no caption"},
+       }) {
+    EXPECT_EQ(MessageLine(c.text, c.caption), c.line) << c.text;
+  }
 }
 
 }  // namespace

@@ -10,11 +10,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/queue_dispatcher.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/tls_test_front.h"
 
 namespace nimbalo {
 namespace {
@@ -301,6 +303,8 @@ TEST_F(HttpFetcherTest, NoStatusMeansHostUnreachable) {
       {"not an http address", [](HttpFetcher&) {}, "file:///etc/hostname"},
       {"server silent past the receive time-out",
        [](HttpFetcher& f) { f.Timeouts.ReceiveTimeout = 1000; }, server.Url("/stall")},
+      {"server silent past the transfer time-out",
+       [](HttpFetcher& f) { f.Timeouts.TransferTimeout = 1000; }, server.Url("/stall")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -314,8 +318,9 @@ TEST_F(HttpFetcherTest, NoStatusMeansHostUnreachable) {
     EXPECT_EQ(Names(), hostUnreachable);
   }
   // Only the silent server was reached.
-  ASSERT_EQ(server.RequestCount(), 1u);
-  EXPECT_EQ(server.Requests()[0].target, "/stall");
+  ASSERT_EQ(server.RequestCount(), 2u);
+  for (const auto& request : server.Requests())
+    EXPECT_EQ(request.target, "/stall");
 }
 
 TEST_F(HttpFetcherTest, ServerStallingMidBodyIsALostConnection) {
@@ -326,6 +331,97 @@ TEST_F(HttpFetcherTest, ServerStallingMidBodyIsALostConnection) {
   ASSERT_EQ(Names(), (std::vector<std::string>{"ConnLost", "AnyError"}));
   EXPECT_EQ(events[0].fileSize, 100);
   EXPECT_EQ(events[0].bytesRead, 10);
+}
+
+// --- Limits of one transfer -----------------------------------------------------------------
+
+// A server that drips its body slowly enough to pass the stall rule, or sends far more than
+// the caller takes, is cut off as a lost connection, and the component takes the next fetch.
+TEST_F(HttpFetcherTest, TransferLimitsEndAsALostConnection) {
+  struct Case {
+    const char* name;
+    HttpTestResponse response;
+    std::function<void(HttpFetcher&)> configure;
+    std::int64_t fileSize;
+    std::optional<std::int64_t> bytesRead;  // nullopt: some, but fewer than announced
+  };
+  HttpTestResponse dripping = HttpTestResponse::Text(200, std::string(1000, 'd'));
+  dripping.drip = std::chrono::milliseconds(50);
+  const std::string large(5000, 'o');
+  const std::vector<Case> cases{
+      {"dripping past the transfer time-out", dripping,
+       [](HttpFetcher& f) { f.Timeouts.TransferTimeout = 1000; }, 1000, std::nullopt},
+      {"over the body limit, announced", HttpTestResponse::Text(200, large),
+       [](HttpFetcher& f) { f.MaxBodySize = 4000; }, 5000, 4000},
+      {"over the body limit, unannounced", WithoutLength(HttpTestResponse::Text(200, large)),
+       [](HttpFetcher& f) { f.MaxBodySize = 4000; }, 0, 4000},
+  };
+  server.Serve("/next", HttpTestResponse::Text(200, "next"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpFetcher f(dispatcher);
+    Record(f);
+    c.configure(f);
+    server.Serve("/r", c.response);
+    events.clear();
+    f.URL = server.Url("/r");
+    ASSERT_TRUE(f.Fetch(false));
+    ASSERT_TRUE(dispatcher.RunUntil([&] { return !f.Busy(); }, 30s));
+    ASSERT_EQ(Names(), (std::vector<std::string>{"ConnLost", "AnyError"}));
+    EXPECT_EQ(events[0].fileSize, c.fileSize);
+    if (c.bytesRead) {
+      EXPECT_EQ(events[0].bytesRead, *c.bytesRead);
+    } else {
+      EXPECT_GT(events[0].bytesRead, 0);
+      EXPECT_LT(events[0].bytesRead, c.fileSize);
+    }
+
+    events.clear();
+    f.URL = server.Url("/next");
+    ASSERT_TRUE(f.Fetch(false));
+    ASSERT_TRUE(dispatcher.RunUntil([&] { return !f.Busy(); }, 30s));
+    EXPECT_EQ(Names(), std::vector<std::string>{"Done"});
+  }
+}
+
+// --- Redirects between http and https -------------------------------------------------------
+
+TEST_F(HttpFetcherTest, HttpsRedirectToPlainHttpOnlyWhenAllowed) {
+  const test::TlsTestFront secure(server.Port());
+  server.Serve("/to-plain", HttpTestResponse::Redirect(302, server.Url("/plain")));
+  server.Serve("/to-secure", HttpTestResponse::Redirect(301, secure.Url("/secure")));
+  server.Serve("/relative", HttpTestResponse::Redirect(302, "/secure"));
+  server.Serve("/plain", HttpTestResponse::Text(200, "plain"));
+  server.Serve("/secure", HttpTestResponse::Text(200, "secure"));
+  struct Case {
+    const char* name;
+    std::string url;
+    InternetOptionSet options;
+    std::optional<std::string> body;  // nullopt: the redirect is refused
+  };
+  const std::vector<Case> cases{
+      {"https to http refused", secure.Url("/to-plain"), 0, std::nullopt},
+      {"https to http allowed", secure.Url("/to-plain"), ioIgnoreRedirectToHTTP, "plain"},
+      {"https to https", secure.Url("/to-secure"), 0, "secure"},
+      {"https, relative", secure.Url("/relative"), 0, "secure"},
+      {"http to https", server.Url("/to-secure"), 0, "secure"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fetcher->InternetOptions =
+        c.options | ioIgnoreUnknownCertificateAuthority | ioIgnoreCertificateInvalid;
+    events.clear();
+    const std::size_t before = server.RequestCount();
+    FetchAndFinish(c.url);
+    if (c.body) {
+      ASSERT_EQ(Names(), std::vector<std::string>{"Done"});
+      EXPECT_EQ(events[0].body, *c.body);
+    } else {
+      ASSERT_EQ(Names(), (std::vector<std::string>{"HTTPError", "AnyError"}));
+      EXPECT_EQ(events[0].code, 302);
+      EXPECT_EQ(server.RequestCount(), before + 1);  // the plain address was never asked
+    }
+  }
 }
 
 // --- Request settings -----------------------------------------------------------------------
@@ -390,6 +486,11 @@ TEST_F(HttpFetcherTest, ServerCredentials) {
   const std::vector<Case> cases{
       {"from the settings", "", "user", "secret", ioKeepConnection, "Basic dXNlcjpzZWNyZXQ="},
       {"address wins", "url:pass@", "user", "secret", ioKeepConnection, "Basic dXJsOnBhc3M="},
+      {"password from the settings", "url@", "user", "secret", ioKeepConnection,
+       "Basic dXJsOnNlY3JldA=="},  // url:secret
+      {"user from the settings", ":pass@", "user", "secret", ioKeepConnection,
+       "Basic dXNlcjpwYXNz"},  // user:pass
+      {"address only", "url:pass@", "", "", ioKeepConnection, "Basic dXJsOnBhc3M="},
       {"authentication off", "", "user", "secret", ioNoAuthentication, std::nullopt},
       {"none", "", "", "", ioKeepConnection, std::nullopt},
   };
@@ -647,6 +748,28 @@ TEST_F(HttpFetcherTest, WaitTimeoutLetsTheHandlerDecide) {
   server.Release();
   ASSERT_TRUE(Finished());
   EXPECT_EQ(Names(), (std::vector<std::string>{"WaitTimeoutExpired", "Done"}));
+}
+
+// The limit counts from the start of the wait: events arriving all the time (the desktop
+// program's clock ticks every second) must not turn it into no limit at all.
+TEST_F(HttpFetcherTest, EventsDuringTheWaitDoNotPostponeItsTimeout) {
+  server.Serve("/slow", Held(HoldPoint::BeforeResponse, HttpTestResponse::Text(200, "slow")));
+  fetcher->WaitTimeout = 300;
+  std::atomic<bool> waiting{true};
+  std::atomic<int> ticks{0};
+  std::thread clock([&] {
+    while (waiting) {
+      dispatcher.Post([&] { ++ticks; });
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  fetcher->URL = server.Url("/slow");
+  const bool result = fetcher->Fetch(true);
+  waiting = false;
+  clock.join();
+  EXPECT_FALSE(result);
+  EXPECT_GT(ticks.load(), 0);
+  EXPECT_EQ(Names(), std::vector<std::string>{"WaitTimeoutExpired"});
 }
 
 }  // namespace

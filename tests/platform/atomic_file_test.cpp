@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 
@@ -85,6 +86,23 @@ TEST_F(WriteFileAtomicallyTest, FailedWriteLeavesThePreviousFile) {
   EXPECT_FALSE(WriteFileAtomically(home_.Root() + "/missing/SIG_a.txt", "x"));
 }
 
+TEST_F(WriteFileAtomicallyTest, DurableWriteReplacesOrKeepsAndSaysWhy) {
+  ASSERT_TRUE(WriteFileDurably(path_, "first"));
+  ASSERT_TRUE(WriteFileDurably(path_, "second"));
+  EXPECT_EQ(test::ReadFile(path_), "second");
+  {
+    const FileSizeLimit limit(16);
+    errno = 0;
+    EXPECT_FALSE(WriteFileDurably(path_, std::string(1000, 'x')));
+    EXPECT_EQ(errno, EFBIG);
+  }
+  EXPECT_EQ(test::ReadFile(path_), "second");
+  EXPECT_EQ(Entries(folder_), std::vector<std::string>{"SIG_nb_html.htm"});
+  errno = 0;
+  EXPECT_FALSE(WriteFileDurably(home_.Root() + "/missing/SIG_a.txt", "x"));
+  EXPECT_EQ(errno, ENOENT);
+}
+
 TEST_F(WriteFileAtomicallyTest, KeepsPermissionsAndLinks) {
   test::WriteFile(path_, "old");
   ::chmod(path_.c_str(), 0600);
@@ -96,6 +114,18 @@ TEST_F(WriteFileAtomicallyTest, KeepsPermissionsAndLinks) {
   struct stat st {};
   ASSERT_EQ(::stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST_F(WriteFileAtomicallyTest, NewFileGetsTheAskedModeAndAReplacedOneKeepsItsOwn) {
+  const std::string priv = folder_ + "/private.js";
+  ASSERT_TRUE(WriteFileAtomically(priv, "mine", 0600));
+  struct stat st {};
+  ASSERT_EQ(::stat(priv.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ::chmod(priv.c_str(), 0640);
+  ASSERT_TRUE(WriteFileAtomically(priv, "again", 0600));
+  ASSERT_EQ(::stat(priv.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 }  // namespace

@@ -300,6 +300,21 @@ TEST_F(GenerateSignaturesTest, WeatherTextCannotAddMarkup) {
             "}\r\n");
 }
 
+// A report holding placeholders must not pull paths, dates or cookies into every copy of
+// the weather line (one report had the signatures grow thirty-fold that way).
+TEST_F(GenerateSignaturesTest, WeatherTextIsNeverExpanded) {
+  RequiredTemplates();
+  Template("w.txt", "%WEATHER%|%COOKIE%");
+  Options.Cookies = true;
+  test::WriteFile(Options.CookieFile, "be kind");
+  CurrentWeather.SkyConditions = "%IMAGEPATH%%DATETIME%";
+  CurrentWeather.Wind = "%cookie%%PERSONAL_MSG1%%";
+  Generate();
+  EXPECT_EQ(Output("w.txt"), WeatherLine(Options.PreText) + "|be kind\r\n");
+  EXPECT_NE(Output("w.txt").find("%IMAGEPATH%%DATETIME%, 50F Wind:%cookie%%PERSONAL_MSG1%%|"),
+            std::string::npos);
+}
+
 TEST_F(GenerateSignaturesTest, UnwritableOutputDoesNotStopTheRun) {
   RequiredTemplates();
   Template("blocked.htm", "x");

@@ -272,6 +272,19 @@ bool HttpTestServer::Hold(int fd) {
   return !stopping_;
 }
 
+bool HttpTestServer::Drip(int fd, const std::string& body, std::chrono::milliseconds pause) {
+  for (const char byte : body) {
+    const auto due = std::chrono::steady_clock::now() + pause;
+    while (std::chrono::steady_clock::now() < due) {
+      if (stopping_) return false;
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+          std::chrono::milliseconds(PollSliceMs), due - std::chrono::steady_clock::now()));
+    }
+    if (!SendAll(fd, std::string(1, byte))) return false;
+  }
+  return true;
+}
+
 void HttpTestServer::ServeConnection(int fd, int number) {
   std::string buffer;
   for (;;) {
@@ -293,7 +306,10 @@ void HttpTestServer::ServeConnection(int fd, int number) {
     if (response.sendContentLength) head += "Content-Length: " + std::to_string(announced) + "\r\n";
     if (close) head += "Connection: close\r\n";
     head += "\r\n";
-    if (!SendAll(fd, head) || !SendAll(fd, response.body)) break;
+    if (!SendAll(fd, head)) break;
+    if (!(response.drip.count() > 0 ? Drip(fd, response.body, response.drip)
+                                    : SendAll(fd, response.body)))
+      break;
     if (response.hold == HoldPoint::AfterBody) {
       Hold(fd);
       break;

@@ -1,5 +1,6 @@
 // A scripted HTTP/1.1 server on 127.0.0.1 for tests: it answers each request from a route
-// table or a handler, can misbehave on purpose (short bodies, dropped or held connections)
+// table or a handler, can misbehave on purpose (short or dripping bodies, dropped or held
+// connections)
 // and records what it received. It also serves as a proxy: a proxied request simply carries
 // the absolute address as its target.
 #pragma once
@@ -34,6 +35,8 @@ struct HttpTestResponse {
   bool sendContentLength = true;  // false: the body ends with the connection
   HoldPoint hold = HoldPoint::None;
   bool dropConnection = false;  // close without answering
+  // When set, the body goes out one byte at a time with this pause before each byte.
+  std::chrono::milliseconds drip{0};
 
   static HttpTestResponse Text(int status, std::string body,
                                std::string contentType = "text/plain");
@@ -86,6 +89,7 @@ class HttpTestServer {
   bool ReadRequest(int fd, std::string& buffer, HttpTestRequest& request);
   HttpTestResponse ResponseFor(const HttpTestRequest& request);
   bool Hold(int fd);
+  bool Drip(int fd, const std::string& body, std::chrono::milliseconds pause);
   void CloseConnection(int fd);
 
   int listener_ = -1;

@@ -255,16 +255,12 @@ void MainFrmTest::trayMenuEntriesReachTheirCommands() {
   trigger("About2");
   QCOMPARE(aboutTitle, QStringLiteral("AboutBox"));
 
-  // Without an update checker the entry cannot be chosen.
-  QMetaObject::invokeMethod(frm.TrayPopupMenu, "aboutToShow");
-  QVERIFY(!frm.Checkforprogramupdates1->isEnabled());
-  int checks = 0;
-  frm.OnStartUpdateCheck = [&checks] { ++checks; };
-  QMetaObject::invokeMethod(frm.TrayPopupMenu, "aboutToShow");
+  // The update check starts (nothing answers at the tests' update address).
   QVERIFY(frm.Checkforprogramupdates1->isEnabled());
   trigger("Checkforprogramupdates1");
-  QCOMPARE(checks, 1);
   QVERIFY(frm.ManualUpdateCheck);
+  QVERIFY(frm.AutoUpgrader.Busy());
+  QTRY_VERIFY_WITH_TIMEOUT(!frm.AutoUpgrader.Busy(), 20000);
 }
 
 void MainFrmTest::exitEndsTheEventLoop() {

@@ -213,6 +213,71 @@ TEST(CapitaliseWords, Cases) {
   }
 }
 
+// Terminal escapes, NUL and the bytes that stand for C1 controls would reach terminals and
+// signature files; tabs and the printable high bytes stay.
+TEST(ParseObservationText, ControlBytesAreDropped) {
+  struct Case {
+    std::string line;
+    Field field;
+    std::string expected;
+  };
+  const std::vector<Case> cases{
+      {"Weather: light\x1b]0;owned\x07 rain\x1b[31m", &TWeather::PresentWeather,
+       "Light]0;owned Rain[31m"},
+      {"Sky conditions: mostly" + std::string(1, '\0') + " cloudy\x7f", &TWeather::SkyConditions,
+       "Mostly Cloudy"},
+      {"Dew Point: 30\tF\x81\x8d\x8f\x90\x9d (-1 C)\x80\x9b\xe9", &TWeather::DewPoint,
+       "30\tF (-1 C)\x80\x9b\xe9"},
+      {"Temp\x01"
+       "erature: 44 F (7\x0b C)",
+       &TWeather::Temperature, "44\260F(7\260C)"},
+  };
+  for (const Case& c : cases) {
+    const TWeather w = ParseObservationText(Join(Around(c.line)), 3);
+    EXPECT_EQ(w.*c.field, c.expected) << c.line;
+  }
+  const TWeather w = ParseObservationText(Join(kExample).insert(3, "\x1b"), 3);
+  EXPECT_EQ(w.Station, kStation);
+}
+
+TEST(ParseObservationText, FieldsHaveABoundedLength) {
+  const std::string longText(100000, 'a');
+  const TWeather w =
+      ParseObservationText(Join({longText, kDate, "Wind: " + longText + " 5 MPH (4 KT):0",
+                                 "Weather: " + longText, "Temperature: " + longText + " F (7 C)"}),
+                           3);
+  for (const Field field :
+       {&TWeather::Station, &TWeather::Wind, &TWeather::PresentWeather, &TWeather::Temperature})
+    EXPECT_EQ((w.*field).size(), MaxWeatherFieldLength);
+  EXPECT_EQ(w.PresentWeather, "A" + std::string(MaxWeatherFieldLength - 1, 'a'));
+  EXPECT_EQ(w.ObservedAt, kDate);
+}
+
+TEST(IsObservationReport, NeedsFiveLinesAndOneLabel) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool report;
+  };
+  const std::vector<Case> cases{
+      {"full report", Join(kExample), true},
+      {"one label", Join({kStation, kDate, "cycle: 2", "ob: x", "Relative Humidity: 57%"}), true},
+      {"empty", "", false},
+      {"html error page",
+       "<html>\n<head><title>Service unavailable</title></head>\n<body>\n<h1>Sorry</h1>\n"
+       "</body>\n</html>\n",
+       false},
+      {"station and date only", Join({kStation, kDate, "cycle: 2", "ob: x", "end"}), false},
+      {"four lines with labels", Join({kStation, kDate, "Wind: Calm:0", "Temperature: 44 F (7 C)"}),
+       false},
+      {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n\n\n", 20), false},
+      {"label split by a NUL", Join({kStation, kDate, "Wind", "Temp", std::string("Wind\0:", 6)}),
+       true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsObservationReport(c.text), c.report) << c.name;
+}
+
 // Inputs stitched together from the pieces the rules look for, in every order, so that labels
 // land at line ends, brackets come before labels and counts go negative.
 TEST(ParseObservationText, ArbitraryInputStaysInsideItsLines) {
@@ -266,8 +331,16 @@ TEST(ParseObservationText, ArbitraryInputStaysInsideItsLines) {
       for (const auto& f : kFields) {
         const std::string& value = w.*f.field;
         ASSERT_EQ(value.find_first_of("\r\n"), std::string::npos) << f.name << " round " << round;
-        // Every value is at most two pieces of the report's lines, or "N/A".
+        // Every value is at most two pieces of the report's lines, or "N/A", and bounded.
         ASSERT_LE(value.size(), 2 * report.size() + 3) << f.name;
+        ASSERT_LE(value.size(), MaxWeatherFieldLength) << f.name;
+        for (const char c : value) {
+          const auto byte = static_cast<unsigned char>(c);
+          ASSERT_TRUE(byte == '\t' ||
+                      (byte >= 0x20 && byte != 0x7F && byte != 0x81 && byte != 0x8D &&
+                       byte != 0x8F && byte != 0x90 && byte != 0x9D))
+              << f.name << " holds control byte " << int{byte} << " in round " << round;
+        }
       }
     }
   }

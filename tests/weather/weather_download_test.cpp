@@ -130,23 +130,60 @@ TEST_F(WeatherDownloadTest, FailureTexts) {
   };
   test::HttpTestResponse short_body = test::HttpTestResponse::Text(200, std::string(600, 'x'));
   short_body.contentLength = 1000;
+  // A report padded far past any real one is not taken in whole.
+  const std::string oversized =
+      kReport + std::string(static_cast<std::size_t>(ObservationMaxBodySize), ' ');
+  test::HttpTestResponse unannounced = test::HttpTestResponse::Text(200, oversized);
+  unannounced.sendContentLength = false;
   const Case cases[] = {
       {test::HttpTestResponse::Text(404, "<h1>Not Found</h1>"),
        "HTTP Error #404: Document not found"},
       {test::HttpTestResponse::Text(500, "oops"), "HTTP Error #500: CGI script failed"},
       {test::HttpTestResponse::Text(403, "no"), "HTTP Error #403"},
       {short_body, "Connection Lost"},
+      {test::HttpTestResponse::Text(200, oversized), "Connection Lost"},
+      {unannounced, "Connection Lost"},
   };
   for (const Case& c : cases) {
     server_.Serve("/obs/KEET.TXT", c.response);
     Download();
     EXPECT_EQ(host_.status, c.status);
+    EXPECT_FALSE(test::FileExists(TempFolder + "/weather.dat"));
   }
   ::setenv("NIMBALO_OBSERVATION_URL", "http://127.0.0.1:9/obs/", 1);
   Download();
   EXPECT_EQ(host_.status, "Host Unreachable");
   EXPECT_EQ(CurrentWeather.Temperature, "");  // failures leave the fields alone
   EXPECT_EQ(host_.labels, "");
+}
+
+// A 200 reply that is no report (a portal's page, an empty or binary body) is a failure: the
+// last good weather, weather.dat and any signature request stay.
+TEST_F(WeatherDownloadTest, ReplyThatIsNoReportKeepsTheLastWeather) {
+  Download();
+  const std::string temperature = CurrentWeather.Temperature;
+  const std::string labels = host_.labels;
+  download_.SigRequested = true;
+  const std::string bodies[] = {
+      "",
+      "<html>\r\n<head><title>Hotel WiFi</title></head>\r\n<body>\r\n<form>Log in</form>\r\n"
+      "</body>\r\n</html>\r\n",
+      std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20),
+  };
+  for (const std::string& body : bodies) {
+    server_.Serve("/obs/KEET.TXT", test::HttpTestResponse::Text(200, body, "text/html"));
+    Download();
+    EXPECT_EQ(host_.status, "Weather report not understood");
+    EXPECT_EQ(test::ReadFile(TempFolder + "/weather.dat"), kReport);
+    EXPECT_EQ(CurrentWeather.Temperature, temperature);
+    EXPECT_EQ(host_.labels, labels);
+    EXPECT_EQ(host_.generated, 0);
+    EXPECT_TRUE(download_.SigRequested);
+  }
+  server_.Serve("/obs/KEET.TXT", test::HttpTestResponse::Text(200, kReport));
+  Download();
+  EXPECT_EQ(host_.generated, 1);
+  EXPECT_FALSE(download_.SigRequested);
 }
 
 TEST_F(WeatherDownloadTest, RequestsWaitForTheNextSuccess) {
@@ -265,6 +302,28 @@ TEST_F(WeatherDownloadTest, ScheduleAndStatus) {
   EXPECT_FALSE(download_.WeatherTimer.Active());  // switched off: stays off after its tick
   download_.ShowWeatherStatus();
   EXPECT_EQ(host_.status, "Auto Weather:False");
+}
+
+TEST_F(WeatherDownloadTest, CountPastALoweredIntervalIsDue) {
+  Options.UpdateInterval = 10;
+  download_.ApplySettings();
+  for (int tick = 1; tick <= 5; ++tick)
+    Minute();
+  EXPECT_EQ(server_.RequestCount(), 0u);
+  Options.UpdateInterval = 3;  // lowered below the running count
+  Minute();
+  ASSERT_TRUE(
+      dispatcher_.RunUntil([&] { return !download_.acHTTP1.Busy(); }, std::chrono::seconds(20)));
+  EXPECT_EQ(server_.RequestCount(), 1u);
+  EXPECT_EQ(download_.WeatherTimer.TickCount(), 0u);
+
+  // An interval of 0 or below never downloads.
+  for (const int interval : {0, -5}) {
+    Options.UpdateInterval = interval;
+    for (int tick = 1; tick <= 3; ++tick)
+      Minute();
+    EXPECT_EQ(server_.RequestCount(), 1u) << interval;
+  }
 }
 
 }  // namespace

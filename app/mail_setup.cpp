@@ -1,0 +1,117 @@
+#include "app/mail_setup.h"
+
+#include <exception>
+
+#include "app/headless_refresh.h"
+#include "app/startup.h"
+#include "base/paths.h"
+#include "config/options.h"
+#include "mailclients/mail_page.h"
+#include "mailclients/registry_signatures.h"
+#include "platform/encoding.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+
+namespace nimbalo {
+
+namespace {
+
+// Windows-1252 text with CR LF or LF CR line breaks as terminal lines.
+std::string TerminalText(const std::string& text) {
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool pair = i + 1 < text.size() && ((text[i] == '\r' && text[i + 1] == '\n') ||
+                                              (text[i] == '\n' && text[i + 1] == '\r'));
+    if (pair || text[i] == '\r') {
+      lines += '\n';
+      if (pair) ++i;
+    } else {
+      lines += text[i];
+    }
+  }
+  return Cp1252ToUtf8(lines);
+}
+
+// The page's controls as the dialog would load them; what the page shows is kept for the
+// end, so that nothing claims success when the configuration failed.
+class CommandLinePage : public MailPageView {
+ public:
+  std::string SigFolderEdit() const override { return folder; }
+  void SetSigFolderEdit(const std::string& value) override { folder = value; }
+  bool HtmlCheckbox() const override { return Options.Html; }
+  void SetSigClientBoxCaption(const std::string& caption) override { shown += caption + "\n"; }
+  void SetEmailClientCaption(const std::string& text) override { shown += text + "\n"; }
+  void SetMailProgBoxText(const std::string&) override {}
+  void SetMailClientConfigured() override {}
+
+  std::string folder = Options.SigFolder;
+  std::string shown;
+};
+
+// Questions are answered OK; notices become page output, warnings and errors go to `err`.
+class CommandLinePrompt : public Prompt {
+ public:
+  CommandLinePrompt(std::string& shown, std::ostream& err) : shown_(shown), err_(err) {}
+  PromptResult MessageBox(const std::string& text, const std::string&, PromptIcon icon,
+                          PromptButtons buttons) override {
+    if (buttons != PromptButtons::Ok) return PromptResult::Ok;
+    if (icon == PromptIcon::Warning || icon == PromptIcon::Error)
+      err_ << TerminalText(text) << "\n";
+    else
+      shown_ += text + "\n";
+    return PromptResult::Ok;
+  }
+
+ private:
+  std::string& shown_;
+  std::ostream& err_;
+};
+
+// What the dialog's OK stores of this page: the choice, and the folder when it exists.
+void StoreChoice(int index, const std::string& folder) {
+  auto key = RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true);
+  if (FolderExists(folder)) key->WriteString("SigFolder", folder);
+  key->WriteDword("MailProgram", static_cast<std::uint32_t>(index));
+}
+
+}  // namespace
+
+int RunMailSetup(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  int index = -1;
+  if (args.size() == 2 && args[1] == "thunderbird") index = kMozillaThunderbird;
+  if (args.size() == 2 && args[1] == "other") index = kOtherMailProgram;
+  if (index < 0) {
+    err << "nimbalo: usage: nimbalo --mail-setup " << kMailSetupPrograms << "\n";
+    return 2;
+  }
+  PrepareProgram();
+  // The window creates the default signature folder at start-up; so does this mode.
+  const std::string sigs = DataFolder + "sigs";
+  if (!FolderExists(sigs) && !CreateFolder(sigs)) {
+    err << "Cannot create " << sigs << "\n";
+    return 1;
+  }
+
+  CommandLinePage page;
+  CommandLinePrompt prompt(page.shown, err);
+  NoWindowCloser windows;
+  try {
+    if (!MailProgBoxChange(index, page, prompt, windows)) return 1;
+    StoreChoice(index, page.folder);
+  } catch (const std::exception& error) {
+    err << TerminalText(error.what()) << "\n";
+    return 1;
+  }
+  out << TerminalText(page.shown);
+  if (index == kOtherMailProgram)
+    out << TerminalText(kLabel17Caption) << "\n"
+        << DefaultSignatureFile(page.folder, Options.Html) << "\n";
+
+  // Closing the settings dialog refreshes the signatures, so that the mail program finds them.
+  const RefreshResult refresh = RunHeadlessRefresh(/*makeSignatures=*/true);
+  if (!refresh.Ok)
+    err << "The signatures were not refreshed: " << TerminalText(refresh.Status) << "\n";
+  return 0;
+}
+
+}  // namespace nimbalo

@@ -1,0 +1,137 @@
+#include "designer/template_document.h"
+
+#include "base/myutil.h"
+#include "base/program_info.h"
+#include "designer/color_hex.h"
+#include "designer/elements.h"
+#include "designer/style_tags.h"
+#include "signature/generator.h"
+
+namespace nimbalo {
+
+namespace {
+
+// One line, and a comment that a name cannot end early.
+std::string NameCommentText(const std::string& name) {
+  std::string text = name;
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return ReplaceAll(text, "-->", "-- >");
+}
+
+std::string OrderDigits(const TSig& sig) {
+  std::string digits;
+  for (const std::int32_t number : sig.Order)
+    digits += std::to_string(number);
+  return digits;
+}
+
+// Links are file URLs: "file:///" and the absolute path without its leading "/".
+std::string SoundUrlPath(const std::string& path) {
+  return UrlText(!path.empty() && path[0] == '/' ? std::string_view(path).substr(1) : path);
+}
+
+void AddSoundLines(const TSig& sig, std::vector<std::string>& lines) {
+  if (sig.SoundMode == 1) {
+    lines.push_back("<!-- BGSOUND -->");
+    lines.push_back("<BGSOUND src=\"file:///%AUTO%\" loop=\"0\">");
+  } else if (sig.SoundMode == 2) {
+    const std::string loop = sig.SoundForever != 0 ? "infinite" : std::to_string(sig.SoundLoops);
+    lines.push_back("<!-- BGSOUND -->");
+    lines.push_back("<BGSOUND src=\"file:///" + SoundUrlPath(sig.SoundFile) + "\" loop=\"" + loop +
+                    "\">");
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> HtmlTemplateLines(const TSig& sig, const ShownFlags& shown,
+                                           const std::string& pictureName,
+                                           const std::string& savedAt, const std::string& name) {
+  std::vector<std::string> lines = {
+      std::string("<!-- CREATED BY: ") + ProgramTitle + " -->",
+      std::string("<!-- URL: ") + MakerAddress + " -->",
+      "<!-- TEMPLATE CREATED: " + savedAt + " -->",
+      "<!-- NAME: " + NameCommentText(name) + " -->",
+      "<!-- DATE: %DATETIME% -->",
+      "<!-- ORDER:" + OrderDigits(sig) + " -->",
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">",
+      "<HTML>",
+      "<HEAD>",
+      "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Windows-1252\">",
+      "</HEAD>",
+      "<BODY>",
+  };
+  AddSoundLines(sig, lines);
+  if (shown.Seperator) {
+    lines.push_back("<!-- SEPARATOR -->");
+    lines.push_back("--&nbsp;<BR>");
+  }
+  lines.push_back("<!-- TABLE -->");
+  lines.push_back("<TABLE BORDER=\"" + sig.BorderWidth +
+                  "\" CELLSPACING=\"1\" WIDTH=\"100%\" id=\"AutoNumber1\" BORDERCOLOR=\"" +
+                  sig.BorderColor + "\">");
+  lines.push_back("<!-- TABLE CELL -->");
+  lines.push_back("<TR><TD WIDTH=\"100%\" ALIGN=\"" + sig.Alignment + "\" BGCOLOR=\"#" +
+                  sig.CellColor + "\">");
+  lines.push_back("<!-- FONT -->");
+  lines.push_back("<FONT SIZE=2 FACE=\"Tahoma,Arial\">");
+  if (!pictureName.empty()) {
+    lines.push_back("<!-- IMAGE_TOP -->");
+    lines.push_back(std::string("<a href=\"") + MakerAddress +
+                    "\"><img border=\"0\" alt=\"Created by Nimbalo\" src=\"%IMAGEPATH%" +
+                    UrlText(pictureName) + "\"></a><BR>");
+  }
+  for (const std::int32_t number : sig.Order) {
+    const SigElement* element = ElementByNumber(number);
+    if (element == nullptr || !shown.Shows(number)) continue;
+    lines.push_back(element->Marker);
+    lines.push_back(StyleOpenTags(sig, element->StyleIndex) + element->Placeholder +
+                    StyleCloseTags(sig, element->StyleIndex) + "<BR>");
+  }
+  for (const char* closing : {"</FONT>", "</TD></TR></TABLE>", "</BODY>", "</HTML>"})
+    lines.push_back(closing);
+  return lines;
+}
+
+std::vector<std::string> TextTemplateLines(const TSig& sig, const ShownFlags& shown) {
+  std::vector<std::string> lines;
+  if (shown.Seperator) lines.push_back("--");
+  for (const std::int32_t number : sig.Order) {
+    const SigElement* element = ElementByNumber(number);
+    if (element != nullptr && shown.Shows(number)) lines.push_back(element->Placeholder);
+  }
+  return lines;
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::string UrlText(std::string_view text) {
+  return ReplaceAll(EscapeUrl(text), "\"", "%22");
+}
+
+std::string DecodeUrlText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int high = i + 2 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+    const int low = i + 2 < text.size() ? HexDigitValue(text[i + 2]) : -1;
+    if (text[i] == '%' && high >= 0 && low >= 0) {
+      out += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace nimbalo

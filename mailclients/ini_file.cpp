@@ -1,0 +1,71 @@
+#include "mailclients/ini_file.h"
+
+#include "platform/text_file.h"
+
+namespace nimbalo {
+
+namespace {
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+    text.remove_suffix(1);
+  return text;
+}
+}  // namespace
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+std::optional<std::string> IniSection::Value(std::string_view key) const {
+  for (const auto& [name, value] : Keys)
+    if (EqualsIgnoringCase(name, key)) return value;
+  return std::nullopt;
+}
+
+IniFile IniFile::Parse(std::string_view text) {
+  IniFile ini;
+  IniSection* current = nullptr;
+  // A UTF-8 byte order mark before the first section is no part of its name.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  for (const std::string& raw : SplitLines(text)) {
+    const std::string_view line = Trim(raw);
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[') {
+      const auto close = line.find(']');
+      if (close == std::string_view::npos) continue;
+      const std::string name(Trim(line.substr(1, close - 1)));
+      current = nullptr;
+      for (auto& section : ini.sections_)
+        if (EqualsIgnoringCase(section.Name, name)) current = &section;
+      if (current == nullptr) current = &ini.sections_.emplace_back(IniSection{name, {}});
+      continue;
+    }
+    const auto equals = line.find('=');
+    if (current == nullptr || equals == std::string_view::npos) continue;
+    const std::string key(Trim(line.substr(0, equals)));
+    if (!current->Value(key)) current->Keys.emplace_back(key, Trim(line.substr(equals + 1)));
+  }
+  return ini;
+}
+
+const IniSection* IniFile::Section(std::string_view name) const {
+  for (const auto& section : sections_)
+    if (EqualsIgnoringCase(section.Name, name)) return &section;
+  return nullptr;
+}
+
+std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const {
+  const IniSection* found = Section(section);
+  return found != nullptr ? found->Value(key) : std::nullopt;
+}
+
+}  // namespace nimbalo

@@ -1,0 +1,33 @@
+// Pointing Thunderbird's first identity at the program's default signature file.
+#pragma once
+
+#include <string>
+
+#include "base/prompt.h"
+#include "mailclients/mail_page_view.h"
+
+namespace nimbalo {
+
+inline constexpr const char* kThunderbirdShutdownQuestion =
+    "ThunderBird should be shutdown before \n\rproceeding!";
+inline constexpr const char* kThunderbirdImported = "Signature imported to Thunderbird..";
+inline constexpr const char* kThunderbirdStillRunning =
+    "Thunderbird is still running; close it and choose Mozilla Thunderbird again";
+inline constexpr const char* kThunderbirdNoProfile =
+    "No Thunderbird profile was found. Start Thunderbird once so that it sets up its profile, "
+    "close it and choose Mozilla Thunderbird again.";
+inline constexpr const char* kThunderbirdNoPrefs =
+    "Thunderbird's preferences file is missing or empty. Start Thunderbird once, close it and "
+    "choose Mozilla Thunderbird again.";
+
+enum class ThunderbirdResult { Cancelled, NoProfile, NoPrefs, Running, Written };
+
+// Asks whether Thunderbird was shut down, finds the profile Thunderbird uses, and, unless
+// Thunderbird holds it, rewrites its prefs.js so that identity id1 attaches the default
+// signature file of the page's folder and HTML choice. The edited file is also left in
+// DataFolder as "prefs.js", and the user's own file is kept once as
+// "prefs.js.nimbalo-backup" beside it. Shows the confirmation and sets MailClientConfigured
+// only when prefs.js was written; a file that cannot be read or written raises an error.
+ThunderbirdResult HIGButton3Click(MailPageView& page, Prompt& prompt);
+
+}  // namespace nimbalo

@@ -1,0 +1,41 @@
+// Asking the top-level windows of other programs to close, as a request they may refuse.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace nimbalo {
+
+class WindowCloser {
+ public:
+  virtual ~WindowCloser() = default;
+  // Asks every top-level window whose title or class, lower-cased, contains `lowerText` to
+  // close. Returns at once; nothing is reported.
+  virtual void RequestClose(const std::string& lowerText) = 0;
+};
+
+// For window systems that offer no such request (Wayland, no display): does nothing.
+class NoWindowCloser : public WindowCloser {
+ public:
+  void RequestClose(const std::string&) override {}
+};
+
+// On X11 through wmctrl, which lists the windows that the window manager manages and asks
+// it to close one gracefully (the desktop's "close" request, as the title bar's close box
+// does). Without wmctrl or without a window manager that supports it, nothing happens.
+class WmctrlWindowCloser : public WindowCloser {
+ public:
+  // `program`: the wmctrl to run, looked up in PATH when it has no "/".
+  explicit WmctrlWindowCloser(std::string program = "wmctrl") : program_(std::move(program)) {}
+  void RequestClose(const std::string& lowerText) override;
+
+ private:
+  std::string program_;
+};
+
+// The window identifiers in the output of "wmctrl -l -x" (identifier, desktop, class,
+// machine, title) whose class or title, lower-cased, contains `lowerText`.
+std::vector<std::string> WmctrlWindowsToClose(const std::string& listing,
+                                              const std::string& lowerText);
+
+}  // namespace nimbalo

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# End-to-end check of the Thunderbird set-up with Debian's real Thunderbird, in a network
+# namespace of its own (loopback only), under Xvfb, with a fresh HOME:
+#  1. Thunderbird starts once and makes its profile; an account is added to its prefs.js.
+#  2. While Thunderbird runs, "nimbalo --mail-setup thunderbird" refuses and writes nothing.
+#  3. Once it is closed, the set-up writes prefs.js; the signatures are made from a weather
+#     report served on 127.0.0.1.
+#  4. Thunderbird opens a compose window (-compose): a screenshot is saved, and the compose
+#     body, read through Thunderbird's remote-control interface, must hold the weather line.
+# Usage: scripts/test-thunderbird.sh [BUILD_DIR]   (as root, or with sudo for the packages)
+# Leaves its screenshots and logs in $NIMBALO_TB_OUT (default /tmp/nimbalo-thunderbird).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="$(realpath -m "${1:-build}")"
+out="${NIMBALO_TB_OUT:-/tmp/nimbalo-thunderbird}"
+
+if [ -z "${NIMBALO_TB_INSIDE:-}" ]; then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  missing=()
+  for tool in thunderbird:thunderbird Xvfb:xvfb import:imagemagick python3:python3 ip:iproute2; do
+    command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
+  done
+  if [ "${#missing[@]}" -gt 0 ]; then
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+  cmake --build "$build" --target nimbalo tplpack copyhelper
+  rm -rf "$out" && mkdir -p "$out"
+  # A network namespace with nothing but loopback: Thunderbird cannot reach anything else.
+  if [ "$(id -u)" -eq 0 ]; then netns=(unshare --net); else netns=(unshare --map-root-user --net); fi
+  exec env NIMBALO_TB_INSIDE=1 NIMBALO_TB_OUT="$out" "${netns[@]}" "$0" "$build"
+fi
+
+ip link set lo up
+home="$(mktemp -d /tmp/nimbalo-tb-home-XXXXXX)"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+export XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="" DBUS_SESSION_BUS_ADDRESS=""
+export MOZ_CRASHREPORTER_DISABLE=1
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$home"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# The weather report, served on loopback.
+mkdir -p "$home/www/obs"
+cp tests/app/data/KEET.TXT "$home/www/obs/KEET.TXT"
+port=18080
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$home/www" >"$out/http.log" 2>&1 &
+pids+=($!)
+export NIMBALO_OBSERVATION_URL="http://127.0.0.1:$port/obs/"
+
+Xvfb :71 -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=:71
+sleep 1
+
+start_thunderbird() {  # arguments for Thunderbird; sets tb_pid
+  thunderbird --no-remote "$@" >>"$out/thunderbird.log" 2>&1 &
+  tb_pid=$!
+  pids+=("$tb_pid")
+}
+stop_thunderbird() {  # Thunderbird saves its preferences and ends on SIGTERM
+  kill -TERM "$tb_pid"
+  for _ in $(seq 1 60); do kill -0 "$tb_pid" 2>/dev/null || return 0; sleep 1; done
+  fail "Thunderbird did not end"
+}
+profile() { find "$home/.thunderbird" -maxdepth 2 -name prefs.js -newer "$home/www" -printf "%h\n" 2>/dev/null | head -1; }
+
+echo "== Thunderbird makes its profile"
+start_thunderbird
+for _ in $(seq 1 90); do [ -n "$(profile)" ] && break; sleep 1; done
+[ -n "$(profile)" ] || fail "no profile after 90 s"
+sleep 5
+stop_thunderbird
+prof="$(profile)"
+echo "profile: $prof"
+cat "$home/.thunderbird/profiles.ini"
+
+# The account a user would have set up, with nothing that reaches for a server.
+cat >>"$prof/prefs.js" <<'PREFS'
+user_pref("mail.account.account1.identities", "id1");
+user_pref("mail.account.account1.server", "server1");
+user_pref("mail.account.account2.server", "server2");
+user_pref("mail.accountmanager.accounts", "account1,account2");
+user_pref("mail.accountmanager.defaultaccount", "account1");
+user_pref("mail.accountmanager.localfoldersserver", "server2");
+user_pref("mail.identity.id1.fullName", "Test User");
+user_pref("mail.identity.id1.useremail", "test.user@example.invalid");
+user_pref("mail.identity.id1.valid", true);
+user_pref("mail.identity.id1.smtpServer", "smtp1");
+user_pref("mail.server.server1.hostname", "127.0.0.1");
+user_pref("mail.server.server1.name", "test.user@example.invalid");
+user_pref("mail.server.server1.type", "pop3");
+user_pref("mail.server.server1.userName", "test.user");
+user_pref("mail.server.server1.login_at_startup", false);
+user_pref("mail.server.server1.check_new_mail", false);
+user_pref("mail.server.server2.hostname", "Local Folders");
+user_pref("mail.server.server2.name", "Local Folders");
+user_pref("mail.server.server2.type", "none");
+user_pref("mail.server.server2.userName", "nobody");
+user_pref("mail.smtpserver.smtp1.hostname", "127.0.0.1");
+user_pref("mail.smtpservers", "smtp1");
+user_pref("mail.smtp.defaultserver", "smtp1");
+user_pref("mail.shell.checkDefaultClient", false);
+user_pref("mail.provider.enabled", false);
+user_pref("mailnews.start_page.enabled", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+PREFS
+
+echo "== refused while Thunderbird runs"
+start_thunderbird
+for _ in $(seq 1 60); do [ -e "$prof/lock" ] || [ -s "$prof/.parentlock" ] && break; sleep 1; done
+sleep 5
+ls -la "$prof" | grep -i lock || true
+before="$(sha256sum "$prof/prefs.js")"
+set +e
+"$build/bin/nimbalo" --mail-setup thunderbird >"$out/refused.out" 2>"$out/refused.err"
+code=$?
+set -e
+cat "$out/refused.err"
+[ "$code" -eq 1 ] || fail "exit $code while Thunderbird runs"
+grep -q "Thunderbird is still running" "$out/refused.err" || fail "no running message"
+[ "$(sha256sum "$prof/prefs.js")" = "$before" ] || fail "prefs.js changed while Thunderbird ran"
+stop_thunderbird
+
+echo "== nimbalo --mail-setup thunderbird"
+"$build/bin/nimbalo" --mail-setup thunderbird | tee "$out/setup.out"
+grep 'mail.identity.id1' "$prof/prefs.js"
+sig="$XDG_DATA_HOME/Nimbalo/sigs/SIG_nb_default.htm"
+grep -q "Alabaster" "$sig" || fail "no weather line in $sig"
+[ -f "$prof/prefs.js.nimbalo-backup" ] || fail "no backup"
+
+echo "== Thunderbird composes with the signature"
+start_thunderbird --marionette -remote-allow-system-access -compose "to=friend@example.invalid,subject=Weather"
+body="$(python3 scripts/thunderbird_compose_body.py 2828 90)" || fail "no compose body"
+sleep 2
+import -window root "$out/compose.png"
+echo "$body" >"$out/compose-body.html"
+echo "$body" | grep -q "moz-signature" || fail "no signature in the compose body"
+echo "$body" | grep -q "Currently in Alabaster, Alabama" || fail "no weather line in the compose body"
+stop_thunderbird
+echo "Thunderbird check passed; screenshot: $out/compose.png"
