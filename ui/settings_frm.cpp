@@ -13,6 +13,7 @@
 
 #include "base/prompt.h"
 #include "config/settings_dialog.h"
+#include "designer/sig_model.h"
 #include "ui/error_handler.h"
 #include "ui/pictures.h"
 #include "ui/qt_text.h"
@@ -37,6 +38,7 @@ TSettingsFrm::TSettingsFrm(SettingsHost& host, QWidget* parent)
   setWindowIcon(AppIcon());
   CreateComponents();
 
+  ResetSig(CurrentSig);
   MailClientConfigured = false;
   // One opening fills the lists several times; missing catalogue files are reported once.
   CityPage->City.OneAction([this] {

@@ -12,7 +12,10 @@
 
 #include "base/prompt.h"
 #include "config/options.h"
+#include "mailclients/mail_page.h"
 #include "ui/error_handler.h"
+#include "ui/qt_prompt.h"
+#include "ui/qt_text.h"
 #include "ui/settings_widgets.h"
 
 namespace nimbalo {
@@ -24,38 +27,24 @@ TEmailPage::TEmailPage(bool& mailClientConfigured, QWidget* parent)
 }
 
 void TEmailPage::CreateComponents() {
-  CGroupBox7 = Named<QGroupBox>("CGroupBox7", QStringLiteral("Import Signature Tools"));
-  Label13 = Named<QLabel>("Label13", QStringLiteral("Choose your email program"));
+  CGroupBox7 = Named<QGroupBox>("CGroupBox7", QLatin1String(kCGroupBox7Caption));
+  Label13 = Named<QLabel>("Label13", QLatin1String(kLabel13Caption));
   MailProgBox = Named<QComboBox>("MailProgBox");
-  MailProgBox->addItems({QStringLiteral("Windows Live Mail (Win7)"),
-                         QStringLiteral("Microsoft Mail (Vista)"),
-                         QStringLiteral("Outlook Express"), QStringLiteral("Mozilla Thunderbird"),
-                         QStringLiteral("Microsoft Outlook"), QStringLiteral("Other")});
-  SetHint(MailProgBox,
-          "Selecting your default mail program allows you to switch active signatures from the "
-          "notification area");
+  for (int index = 0; index < kMailProgramCount; ++index)
+    MailProgBox->addItem(FromCp1252(MailProgramRow(index).item));
+  SetHint(MailProgBox, kMailProgBoxHint);
   Label13->setBuddy(MailProgBox);
 
-  SigClientBox =
-      Named<QGroupBox>("SigClientBox", QStringLiteral(" PLEASE SELECT YOUR EMAIL CLIENT ABOVE "));
-  // " " + CR LF + CR LF + sixteen blanks + the request.
-  EmailClientCaption = Named<QLabel>(
-      "EmailClientCaption",
-      QStringLiteral(" \n\n                PLEASE SELECT YOUR EMAIL PROGRAM FOR PROPER NIMBALO "
-                     "OPERATION!"));
+  SigClientBox = Named<QGroupBox>("SigClientBox", QLatin1String(kInitialSigClientBoxCaption));
+  EmailClientCaption = Named<QLabel>("EmailClientCaption", PromptText(kInitialEmailClientCaption));
   EmailClientCaption->setWordWrap(true);
 
-  GroupBox3 = Named<QGroupBox>("GroupBox3", QStringLiteral(" Other email clients "));
-  Label17 = Named<QLabel>(
-      "Label17",
-      QStringLiteral("If your mail program is not listed above, the signature filename below can "
-                     "be used in most email clients.  Simply copy the filename to your clipboard "
-                     "and configure your email client to use the file.  Most email clients can "
-                     "now accept a filename for a signature or template."));
+  GroupBox3 = Named<QGroupBox>("GroupBox3", QLatin1String(kGroupBox3Caption));
+  Label17 = Named<QLabel>("Label17", QLatin1String(kLabel17Caption));
   Label17->setWordWrap(true);
   SigFileName = Named<QLineEdit>("SigFileName");
   SigFileName->setReadOnly(true);
-  HIGButton5 = Named<QPushButton>("HIGButton5", QStringLiteral("Copy Sig Filename to Clipboard"));
+  HIGButton5 = Named<QPushButton>("HIGButton5", QLatin1String(kHIGButton5Caption));
   HIGButton5->setAutoDefault(false);
 
   auto* choose = new QHBoxLayout(CGroupBox7);
@@ -94,15 +83,17 @@ void TEmailPage::MailProgBoxChange() {
 void TEmailPage::AdvTabSheet5Show() {
   // A first run asks for a choice, until one was made in this dialog.
   if (NewInstallation && !mail_client_configured_) {
-    MailProgBox->setPlaceholderText(QStringLiteral("Select your mail client here"));
+    MailProgBox->setPlaceholderText(QLatin1String(kSelectMailClientPrompt));
     MailProgBox->setCurrentIndex(-1);
   }
 }
 
 void TEmailPage::HIGButton5Click() {
-  QGuiApplication::clipboard()->setText(SigFileName->text());
-  UiPrompt().MessageBox("Sig File Copied to Clipboard ..", "Information", PromptIcon::Information,
-                        PromptButtons::Ok);
+  // The field shows a path; the clipboard gets it as shown.
+  const QString shown = SigFileName->text();
+  nimbalo::HIGButton5Click(
+      ToCp1252(shown),
+      [&shown](const std::string&) { QGuiApplication::clipboard()->setText(shown); }, UiPrompt());
 }
 
 }  // namespace nimbalo

@@ -1,8 +1,10 @@
 #include "ui/settings_frm.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -86,6 +88,7 @@ class SettingsFrmTest : public QObject {
   void folderAndCookieDialogs();
   void keyboardEnterIsOkEscapeIsCancel();
   void makeSigNowOnlyAsksForSignatures();
+  void copySigFilenameToTheClipboard();
   void mainWindowOpensTheRealDialog();
 
  private:
@@ -583,6 +586,20 @@ void SettingsFrmTest::makeSigNowOnlyAsksForSignatures() {
   QCOMPARE(opener_.SigsRequested, 1);
   QCOMPARE(opener_.Applied, 0);
   QVERIFY(!MainKey().ValueExists("PersonSig3"));
+}
+
+void SettingsFrmTest::copySigFilenameToTheClipboard() {
+  MainKey().WriteDword("Html", 0);
+  LoadSettings();
+  TSettingsFrm& frm = Open();
+  const QString file = FromPath(DataFolder + "sigs/SIG_nb_default.txt");
+  QCOMPARE(frm.EmailPage->SigFileName->text(), file);
+  QGuiApplication::clipboard()->clear();
+  frm.EmailPage->HIGButton5->click();
+  QCOMPARE(QGuiApplication::clipboard()->text(), file);
+  QCOMPARE(prompt_.Calls.size(), std::size_t{1});
+  QCOMPARE(prompt_.Calls[0].Text, std::string("Sig File Copied to Clipboard .."));
+  QCOMPARE(prompt_.Calls[0].Caption, std::string("Information"));
 }
 
 void SettingsFrmTest::mainWindowOpensTheRealDialog() {
