@@ -553,9 +553,13 @@ void SettingsFrmTest::keyboardEnterIsOkEscapeIsCancel() {
       if (frm.PageControl->widget(i)->isAncestorOf(widget)) frm.PageControl->setCurrentIndex(i);
     }
     widget->setFocus();
+    // A number of minutes that is not in the list yet: Enter must not add it.
+    if (widget == frm.ConnectionPage->UpdateBox)
+      frm.ConnectionPage->UpdateBox->setEditText(QStringLiteral("17"));
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(c.key));
     QCOMPARE(frm.isVisible(), c.result < 0);
     if (c.result >= 0) QCOMPARE(frm.result(), c.result);
+    QCOMPARE(frm.ConnectionPage->UpdateBox->count(), 15);
   }
   // After turning the page from a drop-down list and a find, Enter still means OK.
   {
@@ -575,8 +579,6 @@ void SettingsFrmTest::keyboardEnterIsOkEscapeIsCancel() {
     QVERIFY(!frm.isVisible());
     QCOMPARE(frm.result(), int(QDialog::Accepted));
   }
-  // Enter in the editable list of minutes adds nothing to it.
-  QCOMPARE(frm_->ConnectionPage->UpdateBox->count(), 15);
 }
 
 void SettingsFrmTest::makeSigNowOnlyAsksForSignatures() {
