@@ -25,6 +25,7 @@ class CollectingPrompt : public Prompt {
         return PromptResult::Cancel;
       case PromptButtons::YesNo:
       case PromptButtons::YesNoCancel:
+      case PromptButtons::YesNoDefaultNo:
         return PromptResult::No;
     }
     return PromptResult::Cancel;

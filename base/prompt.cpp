@@ -25,6 +25,7 @@ class StderrPrompt : public Prompt {
         return PromptResult::Cancel;
       case PromptButtons::YesNo:
       case PromptButtons::YesNoCancel:
+      case PromptButtons::YesNoDefaultNo:
         return PromptResult::No;
     }
     return PromptResult::Cancel;
@@ -34,6 +35,15 @@ class StderrPrompt : public Prompt {
 StderrPrompt default_prompt;
 Prompt* current = nullptr;
 }  // namespace
+
+std::optional<std::string> Prompt::ChooseFolder(const std::string&, const std::string&) {
+  return std::nullopt;
+}
+
+std::optional<std::string> Prompt::ChooseOpenFile(const std::string&, const std::string&,
+                                                  const std::string&) {
+  return std::nullopt;
+}
 
 Prompt& UiPrompt() {
   return current != nullptr ? *current : default_prompt;

@@ -3,12 +3,14 @@
 // answers without blocking.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace nimbalo {
 
 enum class PromptIcon { None, Error, Information, Question, Warning };
-enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo: Yes and No with No as the button that Enter presses.
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class PromptResult { Ok, Cancel, Yes, No };
 
 class Prompt {
@@ -17,6 +19,16 @@ class Prompt {
   // `text` and `caption` are Windows-1252; line breaks may be LF CR pairs, as written.
   virtual PromptResult MessageBox(const std::string& text, const std::string& caption,
                                   PromptIcon icon, PromptButtons buttons) = 0;
+
+  // The folder and open-file dialogs: the chosen path, in the file system's encoding, or
+  // none when the user cancels. `title` is Windows-1252; `start` (a folder) and `proposed`
+  // (a file name) are paths; `filter` reads "Text files (*.txt)". A prompt without dialogs
+  // answers as if the user cancelled.
+  virtual std::optional<std::string> ChooseFolder(const std::string& title,
+                                                  const std::string& start);
+  virtual std::optional<std::string> ChooseOpenFile(const std::string& title,
+                                                    const std::string& filter,
+                                                    const std::string& proposed);
 };
 
 // The prompt of the running program: prints to standard error (answering Cancel/No to

@@ -20,7 +20,6 @@
 #include "ui/image_button.h"
 #include "ui/pictures.h"
 #include "ui/qt_text.h"
-#include "ui/settings_placeholder.h"
 #include "ui/tray_icon.h"
 
 namespace nimbalo {
@@ -32,7 +31,9 @@ TMainFrm::TMainFrm(const QStringList& arguments, TimerService& timers)
       SigTimer(timers),
       acAccurateTimer2(timers),
       AutoUpgrader(UpdateNoticeBox, timers),
-      SettingsDialog(&RunSettingsPlaceholder) {
+      SettingsDialog([this](QWidget* parent, SettingsControls& controls) {
+        return RunSettingsFrm(parent, controls, *this);
+      }) {
   setObjectName("MainFrm");
   setWindowTitle(QLatin1String(ProgramTitle));
   setWindowIcon(AppIcon());

@@ -13,6 +13,7 @@
 #include "signature/template_converter.h"
 #include "ui/info_box.h"
 #include "ui/run_entry.h"
+#include "ui/settings_frm.h"
 #include "ui/update_notice.h"
 #include "update/auto_upgrader.h"
 #include "weather/weather_download.h"
@@ -28,7 +29,7 @@ namespace nimbalo {
 class TImageButton;
 class TTrayIcon;
 
-class TMainFrm : public QMainWindow, public WeatherHost {
+class TMainFrm : public QMainWindow, public WeatherHost, public SettingsHost {
   Q_OBJECT
 
  public:
@@ -77,6 +78,10 @@ class TMainFrm : public QMainWindow, public WeatherHost {
   void ActivateSigTimer() override;
   void ConfigureUpdateCheck(bool automatic, const HttpProxySettings& proxy) override;
   void StartUpdateCheck() override;
+
+  // SettingsHost.
+  void SaveAndApply(const SettingsControls& controls) override;
+  void MakeSigNow() override;
 
   // Components, named as the program's other parts refer to them.
   QLabel* MainScreenImage = nullptr;

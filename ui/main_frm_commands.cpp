@@ -10,6 +10,7 @@
 #include "base/paths.h"
 #include "base/program_info.h"
 #include "base/prompt.h"
+#include "config/settings_dialog.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "signature/signature_list.h"
@@ -17,7 +18,6 @@
 #include "ui/error_handler.h"
 #include "ui/main_frm.h"
 #include "ui/qt_text.h"
-#include "ui/settings_values.h"
 #include "ui/tray_icon.h"
 #include "ui/tray_sig_menu.h"
 
@@ -80,20 +80,26 @@ void TMainFrm::FormCreate() {
 
 void TMainFrm::ShowSettings() {
   SettingsControls controls = ControlsFromOptions();
-  if (SettingsDialog(this, controls)) {
-    SaveSettings(controls, *RunEntries);
-    LoadSettings();
-    Weather.ApplySettings();
-  }
+  if (SettingsDialog(this, controls)) SaveAndApply(controls);
   RefreshSignatureList();
   BuildTraySigMenu();
   Weather.SigRequested = true;
   Weather.StartDownload();
 }
 
-void TMainFrm::MainCreateSigBtnClick() {
+void TMainFrm::SaveAndApply(const SettingsControls& controls) {
+  SaveSettings(controls, *RunEntries);
+  LoadSettings();
+  Weather.ApplySettings();
+}
+
+void TMainFrm::MakeSigNow() {
   Weather.SigRequested = true;
   Weather.StartDownload();
+}
+
+void TMainFrm::MainCreateSigBtnClick() {
+  MakeSigNow();
 }
 
 void TMainFrm::CopyBtnClick() {

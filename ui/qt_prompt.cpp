@@ -1,5 +1,7 @@
 #include "ui/qt_prompt.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include "ui/qt_text.h"
@@ -30,6 +32,7 @@ QMessageBox::StandardButtons ToQt(PromptButtons buttons) {
     case PromptButtons::OkCancel:
       return QMessageBox::Ok | QMessageBox::Cancel;
     case PromptButtons::YesNo:
+    case PromptButtons::YesNoDefaultNo:
       return QMessageBox::Yes | QMessageBox::No;
     case PromptButtons::YesNoCancel:
       return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
@@ -58,15 +61,41 @@ QString PromptText(const std::string& text) {
   return result;
 }
 
+QWidget* QtPrompt::Parent() const {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return owner_ && owner_->isVisible() ? owner_.data() : nullptr;
+}
+
 PromptResult QtPrompt::MessageBox(const std::string& text, const std::string& caption,
                                   PromptIcon icon, PromptButtons buttons) {
-  QWidget* parent = owner_ && owner_->isVisible() ? owner_.data() : nullptr;
+  QWidget* parent = Parent();
   QMessageBox box(ToQt(icon), FromCp1252(caption), PromptText(text), ToQt(buttons), parent);
+  if (buttons == PromptButtons::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
   box.setWindowModality(Qt::ApplicationModal);
   // With none of our windows on screen (the program sits in the tray) the box must still
   // come to the front.
   if (parent == nullptr) box.setWindowFlag(Qt::WindowStaysOnTopHint);
   return FromQt(box.exec());
+}
+
+std::optional<std::string> QtPrompt::ChooseFolder(const std::string& title,
+                                                  const std::string& start) {
+  const QString folder =
+      QFileDialog::getExistingDirectory(Parent(), FromCp1252(title), FromPath(start));
+  if (folder.isEmpty()) return std::nullopt;
+  return ToPath(folder);
+}
+
+std::optional<std::string> QtPrompt::ChooseOpenFile(const std::string& title,
+                                                    const std::string& filter,
+                                                    const std::string& proposed) {
+  // Qt's own dialog matches the filter's patterns in any case ("*.txt" finds "QUOTES.TXT");
+  // a desktop's native dialog may not.
+  const QString file =
+      QFileDialog::getOpenFileName(Parent(), FromCp1252(title), FromPath(proposed),
+                                   FromCp1252(filter), nullptr, QFileDialog::DontUseNativeDialog);
+  if (file.isEmpty()) return std::nullopt;
+  return ToPath(file);
 }
 
 }  // namespace nimbalo

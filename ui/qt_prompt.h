@@ -10,13 +10,21 @@ namespace nimbalo {
 
 class QtPrompt : public Prompt {
  public:
-  // Boxes are owned by `owner` while it exists, else by no window.
+  // Boxes are owned by the modal dialog that is open, else by `owner` while it is shown,
+  // else by no window.
   void SetOwner(QWidget* owner) { owner_ = owner; }
 
   PromptResult MessageBox(const std::string& text, const std::string& caption, PromptIcon icon,
                           PromptButtons buttons) override;
+  std::optional<std::string> ChooseFolder(const std::string& title,
+                                          const std::string& start) override;
+  std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
+                                            const std::string& proposed) override;
 
  private:
+  // The open modal dialog, else the owner while it is shown, else none.
+  QWidget* Parent() const;
+
   QPointer<QWidget> owner_;
 };
 

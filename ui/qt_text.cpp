@@ -18,4 +18,8 @@ QString FromPath(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
+std::string ToPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
 }  // namespace nimbalo

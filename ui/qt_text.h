@@ -10,5 +10,6 @@ QString FromCp1252(const std::string& text);
 std::string ToCp1252(const QString& text);
 // File names are bytes in the file system's encoding, not Windows-1252.
 QString FromPath(const std::string& path);
+std::string ToPath(const QString& path);
 
 }  // namespace nimbalo

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include "tests/ui/qt_test_support.h"
@@ -16,6 +17,7 @@ class QtPromptTest : public QObject {
   void lineBreaks();
   void showsCaptionIconAndButtons_data();
   void showsCaptionIconAndButtons();
+  void noIsTheDefaultWhenAsked();
 };
 
 void QtPromptTest::lineBreaks_data() {
@@ -69,6 +71,24 @@ void QtPromptTest::showsCaptionIconAndButtons() {
   QCOMPARE(int(result), expected);
   QCOMPARE(caption, QStringLiteral("Information"));
   QCOMPARE(icon, QMessageBox::Information);
+}
+
+void QtPromptTest::noIsTheDefaultWhenAsked() {
+  for (const PromptButtons buttons : {PromptButtons::YesNo, PromptButtons::YesNoDefaultNo}) {
+    QtPrompt prompt;
+    bool noIsDefault = false;
+    test::OnNextModal([&noIsDefault](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      QVERIFY(box != nullptr);
+      noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+      // Enter goes to the button that has the focus.
+      QTest::keyClick(box->focusWidget() != nullptr ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    const PromptResult result =
+        prompt.MessageBox("Turn it off?", "Warning", PromptIcon::Warning, buttons);
+    QCOMPARE(noIsDefault, buttons == PromptButtons::YesNoDefaultNo);
+    QCOMPARE(result, noIsDefault ? PromptResult::No : PromptResult::Yes);
+  }
 }
 
 }  // namespace nimbalo

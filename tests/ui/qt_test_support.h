@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,30 @@ class ScriptedPrompt : public Prompt {
       return answer;
     }
     return buttons == PromptButtons::Ok ? PromptResult::Ok : PromptResult::Cancel;
+  }
+
+  // Folder and file dialogs: each call is recorded as "title|start" (or
+  // "title|filter|proposed") and answered in order; none (a cancel) when no answer is left.
+  std::vector<std::string> Dialogs;
+  std::deque<std::optional<std::string>> Choices;
+
+  std::optional<std::string> ChooseFolder(const std::string& title,
+                                          const std::string& start) override {
+    Dialogs.push_back(title + "|" + start);
+    return NextChoice();
+  }
+  std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
+                                            const std::string& proposed) override {
+    Dialogs.push_back(title + "|" + filter + "|" + proposed);
+    return NextChoice();
+  }
+
+ private:
+  std::optional<std::string> NextChoice() {
+    if (Choices.empty()) return std::nullopt;
+    auto choice = Choices.front();
+    Choices.pop_front();
+    return choice;
   }
 };
 

@@ -1,4 +1,4 @@
-#include "ui/settings_values.h"
+#include "config/settings_dialog.h"
 
 #include <string>
 
@@ -42,6 +42,14 @@ SettingsControls ControlsFromOptions() {
   c.USRadio = o.Measure == 1;
   c.MetricRadio = o.Measure == 2;
   return c;
+}
+
+std::string DefaultSigFileName(const std::string& sigFolder, bool html) {
+  return sigFolder + (html ? "SIG_nb_default.htm" : "SIG_nb_default.txt");
+}
+
+bool SettingsMayClose(bool newInstallation, bool mailClientConfigured) {
+  return !newInstallation || mailClientConfigured;
 }
 
 }  // namespace nimbalo

@@ -1,0 +1,636 @@
+#include "ui/settings_frm.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/startup.h"
+#include "base/paths.h"
+#include "config/options.h"
+#include "platform/autostart.h"
+#include "platform/registry.h"
+#include "signature/weather_line.h"
+#include "tests/support/test_home.h"
+#include "tests/ui/qt_test_support.h"
+#include "ui/main_frm.h"
+#include "ui/qt_text.h"
+#include "ui/run_entry.h"
+#include "ui/settings_page_city.h"
+#include "ui/settings_page_connection.h"
+#include "ui/settings_page_email.h"
+#include "ui/settings_page_misc.h"
+#include "ui/settings_page_signature.h"
+#include "ui/tray_icon.h"
+
+namespace nimbalo {
+
+namespace {
+RegKey MainKey() {
+  return *RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true);
+}
+
+// The opener's part: what OK and Apply do in the main window, with the real run entry.
+class Opener : public SettingsHost {
+ public:
+  void SaveAndApply(const SettingsControls& controls) override {
+    SaveSettings(controls, run_entry_);
+    LoadSettings();
+    ++Applied;
+  }
+  void MakeSigNow() override { ++SigsRequested; }
+
+  int Applied = 0;
+  int SigsRequested = 0;
+
+ private:
+  DesktopRunEntry run_entry_;
+};
+
+QString CurrentText(const QListWidget* box) {
+  return box->currentItem() != nullptr ? box->currentItem()->text() : QString();
+}
+}  // namespace
+
+class SettingsFrmTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void frameAndPages();
+  void measureIsShownAndSaved_data();
+  void measureIsShownAndSaved();
+  void firstRunCloseWaitsForAMailProgram();
+  void applyThenCancelKeepsWhatApplySaved();
+  void runEntryFollowsOnlyChangesOfTheBox();
+  void savedSelectionComesBackOnReopening();
+  void switchingFilesRestoresOrResets();
+  void missingCatalogueFileShowsTheMessageAndLeavesTheLists();
+  void htmlWarningEachTimeTheBoxIsEntered_data();
+  void htmlWarningEachTimeTheBoxIsEntered();
+  void htmlWarningAfterAClick();
+  void findSelectsStationsAndStaysInTheDialog();
+  void previewFollowsEveryKeystroke();
+  void folderAndCookieDialogs();
+  void keyboardEnterIsOkEscapeIsCancel();
+  void makeSigNowOnlyAsksForSignatures();
+  void copySigFilenameToTheClipboard();
+  void mainWindowOpensTheRealDialog();
+
+ private:
+  // A new dialog, shown and active, as the opener makes it.
+  TSettingsFrm& Open();
+  void Close();
+  void CopyCatalogue();
+
+  std::unique_ptr<test::TestHome> home_;
+  test::ScriptedPrompt prompt_;
+  Opener opener_;
+  std::unique_ptr<TSettingsFrm> frm_;
+};
+
+void SettingsFrmTest::init() {
+  home_ = std::make_unique<test::TestHome>();
+  FixFolders();
+  CopyCatalogue();
+  // An installed program unless a test says otherwise.
+  MainKey().WriteString("CityState", "Alabaster, Alabama");
+  LoadSettings();
+  prompt_ = {};
+  opener_ = {};
+  SetUiPrompt(&prompt_);
+}
+
+void SettingsFrmTest::cleanup() {
+  frm_.reset();
+  SetUiPrompt(nullptr);
+  home_.reset();
+}
+
+void SettingsFrmTest::CopyCatalogue() {
+  for (const char* name : {"nws_us.txt", "nws_int.txt"}) {
+    std::filesystem::copy_file(std::string(NIMBALO_DATA_DIR "/") + name, DataFolder + name,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+TSettingsFrm& SettingsFrmTest::Open() {
+  frm_.reset();
+  frm_ = std::make_unique<TSettingsFrm>(opener_);
+  frm_->show();
+  frm_->activateWindow();
+  [&] { QVERIFY(QTest::qWaitForWindowActive(frm_.get())); }();
+  return *frm_;
+}
+
+void SettingsFrmTest::Close() {
+  frm_.reset();
+}
+
+void SettingsFrmTest::frameAndPages() {
+  TSettingsFrm& frm = Open();
+  QCOMPARE(SettingsFrm, &frm);
+  QCOMPARE(frm.windowTitle(), QStringLiteral("Nimbalo Settings"));
+  const QStringList captions = {" City Selection ", " Signature Settings ", " Signature Creator",
+                                " Miscellaneous",   "Internet Connection ", " Email Tools "};
+  QCOMPARE(frm.PageControl->count(), captions.size());
+  for (int i = 0; i < captions.size(); ++i)
+    QCOMPARE(frm.PageControl->tabText(i), captions[i]);
+  QCOMPARE(frm.PageControl->currentWidget(), frm.EmailPage);
+  QCOMPARE(frm.acBitBtn1->text(), QStringLiteral("OK"));
+  QCOMPARE(frm.acBitBtn2->text(), QStringLiteral("Cancel"));
+  QCOMPARE(frm.acBitBtn3->text(), QStringLiteral("Apply"));
+  QVERIFY(frm.acBitBtn1->isDefault());
+  // Not resizable.
+  QCOMPARE(frm.minimumSize(), frm.maximumSize());
+  QVERIFY(frm.windowFlags() & Qt::WindowMinimizeButtonHint);
+  QCOMPARE(frm.EmailPage->SigFileName->text(), FromPath(DataFolder + "sigs/SIG_nb_default.htm"));
+  QVERIFY(prompt_.Calls.empty());
+  Close();
+  QCOMPARE(SettingsFrm, nullptr);
+}
+
+void SettingsFrmTest::measureIsShownAndSaved_data() {
+  QTest::addColumn<int>("stored");
+  QTest::addColumn<QString>("checked");
+  QTest::addColumn<int>("saved");
+  QTest::newRow("US") << 1 << "USRadio" << 1;
+  QTest::newRow("metric") << 2 << "MetricRadio" << 2;
+  QTest::newRow("both") << 3 << "BothRadio" << 3;
+  QTest::newRow("0") << 0 << "BothRadio" << 3;
+  QTest::newRow("7") << 7 << "BothRadio" << 3;
+}
+
+void SettingsFrmTest::measureIsShownAndSaved() {
+  QFETCH(int, stored);
+  QFETCH(QString, checked);
+  QFETCH(int, saved);
+  MainKey().WriteDword("Measure", static_cast<std::uint32_t>(stored));
+  LoadSettings();
+  TSettingsFrm& frm = Open();
+  for (const char* name : {"USRadio", "MetricRadio", "BothRadio"}) {
+    QCOMPARE(frm.findChild<QRadioButton*>(QLatin1String(name))->isChecked(),
+             checked == QLatin1String(name));
+  }
+  QTest::mouseClick(frm.acBitBtn1, Qt::LeftButton);
+  QCOMPARE(frm.result(), int(QDialog::Accepted));
+  opener_.SaveAndApply(frm.ReadControls());
+  QCOMPARE(MainKey().Read("Measure")->AsDword(), std::uint32_t(saved));
+}
+
+void SettingsFrmTest::firstRunCloseWaitsForAMailProgram() {
+  RegKey::DeleteKey(Hive::CurrentUser, kMainKey);
+  LoadSettings();
+  QVERIFY(NewInstallation);
+
+  // Refused by OK, Cancel and Esc alike, each time with the message and page 6 in front.
+  TSettingsFrm& frm = Open();
+  QComboBox* mail = frm.EmailPage->MailProgBox;
+  QCOMPARE(mail->currentIndex(), -1);
+  QCOMPARE(mail->placeholderText(), QStringLiteral("Select your mail client here"));
+  const auto tries = {std::function<void()>([&] { frm.acBitBtn1->click(); }),
+                      std::function<void()>([&] { frm.acBitBtn2->click(); }),
+                      std::function<void()>([&] { QTest::keyClick(&frm, Qt::Key_Escape); })};
+  for (const auto& attempt : tries) {
+    frm.PageControl->setCurrentWidget(frm.CityPage);
+    prompt_.Calls.clear();
+    attempt();
+    QVERIFY(frm.isVisible());
+    QCOMPARE(prompt_.Calls.size(), std::size_t{1});
+    QCOMPARE(prompt_.Calls[0].Text,
+             std::string("Your mail client has not been configured, please \n\rselect your "
+                         "email client on the next screen to import settings.."));
+    QCOMPARE(prompt_.Calls[0].Caption, std::string("Confirm"));
+    QCOMPARE(prompt_.Calls[0].Icon, PromptIcon::Information);
+    QCOMPARE(frm.PageControl->currentWidget(), frm.EmailPage);
+  }
+
+  // Choosing a mail program lets it close; the choice is what is saved.
+  mail->setFocus();
+  QTest::keyClick(mail, Qt::Key_End);
+  QCOMPARE(mail->currentText(), QStringLiteral("Other"));
+  QVERIFY(frm.MailClientConfigured);
+  // Showing the page again keeps the choice.
+  frm.PageControl->setCurrentWidget(frm.CityPage);
+  frm.PageControl->setCurrentWidget(frm.EmailPage);
+  QCOMPARE(mail->currentIndex(), 5);
+  prompt_.Calls.clear();
+  frm.acBitBtn1->click();
+  QVERIFY(!frm.isVisible());
+  QCOMPARE(frm.result(), int(QDialog::Accepted));
+  QVERIFY(prompt_.Calls.empty());
+  opener_.SaveAndApply(frm.ReadControls());
+  QCOMPARE(Options.MailProgram, 5);
+
+  // Apply stores the settings, and then the first run may close without a choice.
+  RegKey::DeleteKey(Hive::CurrentUser, kMainKey);
+  LoadSettings();
+  TSettingsFrm& second = Open();
+  second.acBitBtn3->click();
+  QVERIFY(!NewInstallation);
+  prompt_.Calls.clear();
+  second.acBitBtn2->click();
+  QVERIFY(!second.isVisible());
+  QVERIFY(prompt_.Calls.empty());
+}
+
+void SettingsFrmTest::applyThenCancelKeepsWhatApplySaved() {
+  TSettingsFrm& frm = Open();
+  frm.MiscPage->PreText->setText(QStringLiteral("Right now in"));
+  frm.acBitBtn3->click();
+  QCOMPARE(opener_.Applied, 1);
+  QCOMPARE(prompt_.Calls.size(), std::size_t{1});
+  QCOMPARE(prompt_.Calls[0].Text, std::string("Settings Saved"));
+  QCOMPARE(prompt_.Calls[0].Caption, std::string("Information"));
+  QCOMPARE(prompt_.Calls[0].Icon, PromptIcon::Information);
+  QCOMPARE(prompt_.Calls[0].Buttons, PromptButtons::Ok);
+  QVERIFY(frm.isVisible());
+  QCOMPARE(Options.PreText, std::string("Right now in"));
+
+  // A change after Apply is dropped by Cancel; what Apply saved stays.
+  frm.MiscPage->PreText->setText(QStringLiteral("Never saved"));
+  frm.acBitBtn2->click();
+  QCOMPARE(frm.result(), int(QDialog::Rejected));
+  QCOMPARE(opener_.Applied, 1);
+  LoadSettings();
+  QCOMPARE(Options.PreText, std::string("Right now in"));
+}
+
+void SettingsFrmTest::runEntryFollowsOnlyChangesOfTheBox() {
+  const std::string autostart = AutostartEntryPath("Nimbalo");
+  const auto runValue = [] {
+    const auto run = RegKey::Open(Hive::CurrentUser, kRunKey, false);
+    return run && run->ValueExists("Nimbalo");
+  };
+  QVERIFY(Options.LaunchStartUp);
+  struct Step {
+    bool check;
+    bool entry;  // whether the run value and the autostart file exist afterwards
+  };
+  // Left checked: nothing written; unchecked: both removed; checked again: both written.
+  for (const Step step : {Step{true, false}, Step{false, false}, Step{true, true}}) {
+    if (!step.check) {
+      test::WriteFile(autostart, "[Desktop Entry]\n");
+      RegKey::Open(Hive::CurrentUser, kRunKey, true)->WriteString("Nimbalo", "old");
+    }
+    TSettingsFrm& frm = Open();
+    frm.MiscPage->LaunchAtStartChk->setChecked(step.check);
+    frm.acBitBtn1->click();
+    opener_.SaveAndApply(frm.ReadControls());
+    QCOMPARE(test::FileExists(autostart), step.entry);
+    QCOMPARE(runValue(), step.entry);
+    QCOMPARE(Options.LaunchStartUp, step.check);
+  }
+  QCOMPARE(RegKey::Open(Hive::CurrentUser, kRunKey, false)->Read("Nimbalo")->Data,
+           ProgramFolder + "nimbalo");
+}
+
+void SettingsFrmTest::savedSelectionComesBackOnReopening() {
+  TSettingsFrm& frm = Open();
+  TCityPage& page = *frm.CityPage;
+  // Alaska, its second station, a name of one's own.
+  page.CityBox1->setCurrentRow(1);
+  page.CityBox2->setCurrentRow(1);
+  const QString entry = CurrentText(page.CityBox2);
+  QCOMPARE(page.StationID->text(), entry.mid(entry.indexOf(QLatin1Char('(')) + 1, 4));
+  QCOMPARE(page.CityState->text(), entry.left(entry.indexOf(QLatin1Char('(')) - 1) + ", Alaska");
+  QTest::keyClicks(page.CityState, QStringLiteral(" (home)"));
+  const QString name = page.CityState->text();
+  frm.acBitBtn1->click();
+  opener_.SaveAndApply(frm.ReadControls());
+  QCOMPARE(Options.StateIdx, 1);
+  QCOMPARE(Options.CityIdx, 1);
+  QCOMPARE(FromCp1252(Options.CityState), name);
+
+  TSettingsFrm& again = Open();
+  QCOMPARE(CurrentText(again.CityPage->CityBox1), QStringLiteral("Alaska"));
+  QCOMPARE(CurrentText(again.CityPage->CityBox2), entry);
+  QCOMPARE(again.CityPage->CityState->text(), name);
+  // Another station and back: the own name returns only on the saved station.
+  again.CityPage->CityBox2->setCurrentRow(0);
+  QVERIFY(again.CityPage->CityState->text().endsWith(QStringLiteral(", Alaska")));
+  QVERIFY(again.CityPage->CityState->text() != name);
+  again.CityPage->CityBox2->setCurrentRow(1);
+  QCOMPARE(again.CityPage->CityState->text(), name);
+}
+
+void SettingsFrmTest::switchingFilesRestoresOrResets() {
+  TSettingsFrm& frm = Open();
+  TCityPage& page = *frm.CityPage;
+  frm.PageControl->setCurrentWidget(&page);
+  QTest::mouseClick(page.IntRadioBut, Qt::LeftButton);
+  QVERIFY(page.IntRadioBut->isChecked());
+  QCOMPARE(page.CityLabel->text(), QStringLiteral("Country and City"));
+  QCOMPARE(page.CityBox1->currentRow(), 0);
+  QCOMPARE(page.CityBox2->currentRow(), 0);
+  const QString first = CurrentText(page.CityBox2);
+  // The first station of the other file gets its own name, not the saved one.
+  QCOMPARE(page.CityState->text(),
+           first.left(first.indexOf(QLatin1Char('(')) - 1) + ", " + CurrentText(page.CityBox1));
+  QVERIFY(page.CityBox1->count() > 100);
+
+  QTest::mouseClick(page.USCountryRadioBut, Qt::LeftButton);
+  QCOMPARE(page.CityLabel->text(), QStringLiteral("State and City"));
+  QCOMPARE(CurrentText(page.CityBox1), QStringLiteral("Alabama"));
+  QCOMPARE(CurrentText(page.CityBox2), QStringLiteral("Alabaster (KEET)"));
+  QCOMPARE(page.CityState->text(), QStringLiteral("Alabaster, Alabama"));
+  QCOMPARE(page.StationID->text(), QStringLiteral("KEET"));
+  QVERIFY(prompt_.Calls.empty());
+}
+
+void SettingsFrmTest::missingCatalogueFileShowsTheMessageAndLeavesTheLists() {
+  TSettingsFrm& frm = Open();
+  TCityPage& page = *frm.CityPage;
+  frm.PageControl->setCurrentWidget(&page);
+  const int regions = page.CityBox1->count();
+  const int stations = page.CityBox2->count();
+  std::remove((DataFolder + "nws_int.txt").c_str());
+
+  QTest::mouseClick(page.IntRadioBut, Qt::LeftButton);
+  page.CityBox1->setCurrentRow(3);
+  QCOMPARE(prompt_.Calls.size(), std::size_t{2});  // one per click
+  for (const test::PromptCall& call : prompt_.Calls) {
+    QCOMPARE(call.Text, std::string("City Files are Missing, re-install Nimbalo v1.5"));
+    QCOMPARE(call.Caption, std::string("Nimbalo"));
+  }
+  QCOMPARE(page.CityLabel->text(), QStringLiteral("State and City"));
+  QCOMPARE(page.CityBox1->count(), regions);
+  QCOMPARE(page.CityBox2->count(), stations);
+  QCOMPARE(CurrentText(page.CityBox2), QStringLiteral("Alabaster (KEET)"));
+  QCOMPARE(page.StationID->text(), QStringLiteral("KEET"));
+  QCOMPARE(page.CityState->text(), QStringLiteral("Alabaster, Alabama"));
+
+  // Opening without it: one message, empty lists, the saved name and identifier.
+  prompt_.Calls.clear();
+  TSettingsFrm& again = Open();
+  QCOMPARE(prompt_.Calls.size(), std::size_t{1});
+  QCOMPARE(again.CityPage->CityBox1->count(), 0);
+  QCOMPARE(again.CityPage->CityState->text(), QStringLiteral("Alabaster, Alabama"));
+  QCOMPARE(again.CityPage->StationID->text(), QStringLiteral("KEET"));
+}
+
+void SettingsFrmTest::htmlWarningEachTimeTheBoxIsEntered_data() {
+  QTest::addColumn<bool>("checked");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("expected");
+  QTest::newRow("on, yes") << true << int(PromptResult::Yes) << false;
+  QTest::newRow("on, no") << true << int(PromptResult::No) << true;
+  QTest::newRow("off, yes") << false << int(PromptResult::Yes) << false;
+  QTest::newRow("off, no") << false << int(PromptResult::No) << true;
+}
+
+void SettingsFrmTest::htmlWarningEachTimeTheBoxIsEntered() {
+  QFETCH(bool, checked);
+  QFETCH(int, answer);
+  QFETCH(bool, expected);
+  TSettingsFrm& frm = Open();
+  TSignaturePage& page = *frm.SignaturePage;
+  frm.PageControl->setCurrentWidget(&page);
+  page.HtmlCheckbox->setChecked(checked);
+  page.CreatedByChk->setFocus();
+  prompt_.Answers = {static_cast<PromptResult>(answer)};
+  QTest::keyClick(page.CreatedByChk, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), page.HtmlCheckbox);
+  QTRY_COMPARE(prompt_.Calls.size(), std::size_t{1});
+  QCOMPARE(prompt_.Calls[0].Text,
+           std::string("Turning off Html disables all images and colors in \n\ryour "
+                       "signatures!\n\r\n\rOnly disable this if your email client does not allow "
+                       "\n\rhtml signatures..\n\r\n\rDo you still want to turn off Htrml "
+                       "signatures?"));
+  QCOMPARE(prompt_.Calls[0].Caption, std::string("Warning"));
+  QCOMPARE(prompt_.Calls[0].Icon, PromptIcon::Warning);
+  QCOMPARE(prompt_.Calls[0].Buttons, PromptButtons::YesNoDefaultNo);
+  QCOMPARE(page.HtmlCheckbox->isChecked(), expected);
+
+  // The dialog coming back to the front is no new entry; tabbing back in is.
+  QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(page.HtmlCheckbox, &back);
+  QTest::qWait(20);
+  QCOMPARE(prompt_.Calls.size(), std::size_t{1});
+  QTest::keyClick(page.HtmlCheckbox, Qt::Key_Backtab);
+  QTest::keyClick(page.CreatedByChk, Qt::Key_Tab);
+  QTRY_COMPARE(prompt_.Calls.size(), std::size_t{2});
+}
+
+void SettingsFrmTest::htmlWarningAfterAClick() {
+  TSettingsFrm& frm = Open();
+  TSignaturePage& page = *frm.SignaturePage;
+  frm.PageControl->setCurrentWidget(&page);
+  page.SigOnStartChk->setFocus();
+  QVERIFY(page.HtmlCheckbox->isChecked());
+  // The click unticks the box; the answer No puts the tick back.
+  prompt_.Answers = {PromptResult::No};
+  QTest::mouseClick(page.HtmlCheckbox, Qt::LeftButton);
+  QTRY_COMPARE(prompt_.Calls.size(), std::size_t{1});
+  QVERIFY(page.HtmlCheckbox->isChecked());
+  // Ticking it while it has the focus is no entry.
+  QTest::keyClick(page.HtmlCheckbox, Qt::Key_Space);
+  QTest::qWait(20);
+  QCOMPARE(prompt_.Calls.size(), std::size_t{1});
+  QVERIFY(!page.HtmlCheckbox->isChecked());
+}
+
+void SettingsFrmTest::findSelectsStationsAndStaysInTheDialog() {
+  MainKey().WriteDword("StateIdx", 2);
+  MainKey().WriteDword("CityIdx", 0);
+  LoadSettings();
+  TSettingsFrm& frm = Open();
+  TCityPage& page = *frm.CityPage;
+  frm.PageControl->setCurrentWidget(&page);
+  page.FindEdit->setFocus();
+  QTest::keyClicks(page.FindEdit, QStringLiteral("alabas"));
+  QTest::keyClick(page.FindEdit, Qt::Key_Return);
+  QVERIFY(frm.isVisible());  // Enter found; it did not press OK
+  QCOMPARE(CurrentText(page.CityBox1), QStringLiteral("Alabama"));
+  QCOMPARE(CurrentText(page.CityBox2), QStringLiteral("Alabaster (KEET)"));
+  QCOMPARE(page.StationID->text(), QStringLiteral("KEET"));
+  QCOMPARE(page.CityState->text(), QStringLiteral("Alabaster, Alabama"));
+  QVERIFY(page.FindStatus->text().isEmpty());
+
+  // A place abroad: the radio button follows, and "Find next" works like Enter.
+  page.FindEdit->setText(QStringLiteral("zurich"));
+  page.FindBtn->click();
+  QVERIFY(page.IntRadioBut->isChecked());
+  QCOMPARE(page.CityLabel->text(), QStringLiteral("Country and City"));
+  QCOMPARE(CurrentText(page.CityBox1), QStringLiteral("Switzerland"));
+  QVERIFY(CurrentText(page.CityBox2).startsWith(QStringLiteral("Zurich")));
+  QCOMPARE(page.StationID->text(), QStringLiteral("LSMD"));
+
+  page.FindEdit->setText(QStringLiteral("no such place"));
+  page.FindBtn->click();
+  QCOMPARE(page.FindStatus->text(),
+           QString::fromUtf8("No place or station matches \u201Cno such place\u201D."));
+  QCOMPARE(page.StationID->text(), QStringLiteral("LSMD"));
+  QVERIFY(prompt_.Calls.empty());
+
+  frm.acBitBtn1->click();
+  opener_.SaveAndApply(frm.ReadControls());
+  QVERIFY(Options.International);
+  QCOMPARE(Options.StationID, std::string("LSMD"));
+}
+
+void SettingsFrmTest::previewFollowsEveryKeystroke() {
+  TSettingsFrm& frm = Open();
+  TMiscPage& page = *frm.MiscPage;
+  frm.PageControl->setCurrentWidget(&page);
+  QCOMPARE(page.PreTextLabel->text(), FromCp1252(WeatherLine("Currently in")));
+  page.PreText->clear();
+  QVERIFY(page.PreTextLabel->text().startsWith(QStringLiteral(" Alabaster, Alabama")));
+  QString typed;
+  for (const QChar c : QStringLiteral("Now in")) {
+    QTest::keyClick(page.PreText, c.toLatin1());
+    typed += c;
+    QCOMPARE(page.PreTextLabel->text(), FromCp1252(WeatherLine(ToCp1252(typed))));
+  }
+}
+
+void SettingsFrmTest::folderAndCookieDialogs() {
+  test::MakeFolders(DataFolder + "sigs");
+  TSettingsFrm& frm = Open();
+  TSignaturePage& page = *frm.SignaturePage;
+  const QString folder = page.SigFolderEdit->text();
+
+  prompt_.Choices = {std::nullopt, std::string("/"), std::string("/srv/sigs")};
+  page.SigFolderEditButtonClick();
+  QCOMPARE(page.SigFolderEdit->text(), folder);
+  QCOMPARE(prompt_.Calls.size(), std::size_t{1});
+  QCOMPARE(prompt_.Calls[0].Text, std::string("Directory selection aborted"));
+  QCOMPARE(prompt_.Calls[0].Caption, std::string("Nimbalo"));
+  page.SigFolderEditButtonClick();
+  QCOMPARE(page.SigFolderEdit->text(), QStringLiteral("//"));  // the root, and one more "/"
+  page.SigFolderEdit->setText(QStringLiteral("/no/such/folder/"));
+  page.SigFolderEditButtonClick();
+  QCOMPARE(page.SigFolderEdit->text(), QStringLiteral("/srv/sigs/"));
+  // The folder in the edit is offered first when it exists, else the root.
+  const std::string title = "Choose signature output location|";
+  QCOMPARE(prompt_.Dialogs,
+           (std::vector<std::string>{title + ToPath(folder), title + ToPath(folder), title + "/"}));
+
+  prompt_.Dialogs.clear();
+  const QString cookie = page.CookieFileEdit->text();
+  prompt_.Choices = {std::nullopt, std::string("/srv/quotes.TXT")};
+  page.CookieFileEditButtonClick();
+  QCOMPARE(page.CookieFileEdit->text(), cookie);
+  page.CookieFileEditButtonClick();
+  QCOMPARE(page.CookieFileEdit->text(), QStringLiteral("/srv/quotes.TXT"));
+  QCOMPARE(prompt_.Dialogs[0], "Select Cookie File|Text files (*.txt)|" + ToPath(cookie));
+  QCOMPARE(prompt_.Calls.size(), std::size_t{1});  // a cancelled file dialog says nothing
+}
+
+void SettingsFrmTest::keyboardEnterIsOkEscapeIsCancel() {
+  struct Case {
+    const char* widget;
+    int key;
+    int result;  // -1: still open
+  };
+  const Case cases[] = {
+      {"PreText", Qt::Key_Return, QDialog::Accepted},
+      {"CityBox2", Qt::Key_Return, QDialog::Accepted},
+      {"IntervalEdit", Qt::Key_Enter, QDialog::Accepted},
+      {"UpdateBox", Qt::Key_Return, QDialog::Accepted},
+      {"FindEdit", Qt::Key_Return, -1},
+      {"PersonSig2Edit", Qt::Key_Escape, QDialog::Rejected},
+  };
+  for (const Case& c : cases) {
+    TSettingsFrm& frm = Open();
+    auto* widget = frm.findChild<QWidget*>(QLatin1String(c.widget));
+    QVERIFY2(widget != nullptr, c.widget);
+    for (int i = 0; i < frm.PageControl->count(); ++i) {
+      if (frm.PageControl->widget(i)->isAncestorOf(widget)) frm.PageControl->setCurrentIndex(i);
+    }
+    widget->setFocus();
+    // A number of minutes that is not in the list yet: Enter must not add it.
+    if (widget == frm.ConnectionPage->UpdateBox)
+      frm.ConnectionPage->UpdateBox->setEditText(QStringLiteral("17"));
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(c.key));
+    QCOMPARE(frm.isVisible(), c.result < 0);
+    if (c.result >= 0) QCOMPARE(frm.result(), c.result);
+    QCOMPARE(frm.ConnectionPage->UpdateBox->count(), 15);
+  }
+  // After turning the page from a drop-down list and a find, Enter still means OK.
+  {
+    TSettingsFrm& frm = Open();
+    frm.EmailPage->MailProgBox->setFocus();
+    QTest::keyClick(frm.EmailPage->MailProgBox, Qt::Key_End);
+    QTest::keyClick(frm.EmailPage->MailProgBox, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(frm.PageControl->currentWidget(), frm.CityPage);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), frm.CityPage->FindEdit);
+    QTest::keyClicks(frm.CityPage->FindEdit, QStringLiteral("zurich"));
+    QTest::keyClick(frm.CityPage->FindEdit, Qt::Key_Return);
+    QVERIFY(frm.isVisible());
+    QVERIFY(frm.acBitBtn1->isDefault());
+    QTest::keyClick(frm.CityPage->FindEdit, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!frm.isVisible());
+    QCOMPARE(frm.result(), int(QDialog::Accepted));
+  }
+}
+
+void SettingsFrmTest::makeSigNowOnlyAsksForSignatures() {
+  TSettingsFrm& frm = Open();
+  frm.SignaturePage->PersonSig3Edit->setText(QStringLiteral("unsaved"));
+  frm.SignaturePage->HIGButton1->click();
+  QCOMPARE(opener_.SigsRequested, 1);
+  QCOMPARE(opener_.Applied, 0);
+  QVERIFY(!MainKey().ValueExists("PersonSig3"));
+}
+
+void SettingsFrmTest::copySigFilenameToTheClipboard() {
+  MainKey().WriteDword("Html", 0);
+  LoadSettings();
+  TSettingsFrm& frm = Open();
+  const QString file = FromPath(DataFolder + "sigs/SIG_nb_default.txt");
+  QCOMPARE(frm.EmailPage->SigFileName->text(), file);
+  QGuiApplication::clipboard()->clear();
+  frm.EmailPage->HIGButton5->click();
+  QCOMPARE(QGuiApplication::clipboard()->text(), file);
+  QCOMPARE(prompt_.Calls.size(), std::size_t{1});
+  QCOMPARE(prompt_.Calls[0].Text, std::string("Sig File Copied to Clipboard .."));
+  QCOMPARE(prompt_.Calls[0].Caption, std::string("Information"));
+}
+
+void SettingsFrmTest::mainWindowOpensTheRealDialog() {
+  TTrayIcon::SetTrayAvailability([] { return true; });
+  MainKey().WriteDword("SigOnStart", 0);
+  LoadSettings();
+  TMainFrm frm({QStringLiteral("nimbalo")});
+  frm.FormCreate();
+  frm.show();
+
+  bool wasGlobal = false;
+  test::OnNextModal([&wasGlobal](QWidget* modal) {
+    auto* settings = qobject_cast<TSettingsFrm*>(modal);
+    QVERIFY(settings != nullptr);
+    wasGlobal = SettingsFrm == settings;
+    settings->CityPage->FindEdit->setText(QStringLiteral("portland"));
+    settings->CityPage->FindNextClick();
+    settings->acBitBtn1->click();
+  });
+  frm.ShowSettings();
+  QVERIFY(wasGlobal);
+  QCOMPARE(SettingsFrm, nullptr);
+  QCOMPARE(Options.StationID, std::string("KPWM"));
+  QCOMPARE(Options.CityState, std::string("Portland International Jetport, Maine"));
+  QVERIFY(frm.Weather.SigRequested);
+  TTrayIcon::SetTrayAvailability(nullptr);
+}
+
+}  // namespace nimbalo
+
+NIMBALO_QTEST_MAIN(nimbalo::SettingsFrmTest)
+#include "settings_frm_test.moc"

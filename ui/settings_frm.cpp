@@ -1,0 +1,227 @@
+#include "ui/settings_frm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/prompt.h"
+#include "config/settings_dialog.h"
+#include "designer/sig_model.h"
+#include "ui/error_handler.h"
+#include "ui/pictures.h"
+#include "ui/qt_text.h"
+#include "ui/settings_page_city.h"
+#include "ui/settings_page_connection.h"
+#include "ui/settings_page_creator.h"
+#include "ui/settings_page_email.h"
+#include "ui/settings_page_misc.h"
+#include "ui/settings_page_signature.h"
+
+namespace nimbalo {
+
+TSettingsFrm* SettingsFrm = nullptr;
+
+TSettingsFrm::TSettingsFrm(SettingsHost& host, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      host_(host) {
+  SettingsFrm = this;
+  setObjectName("SettingsFrm");
+  setWindowTitle(QStringLiteral("Nimbalo Settings"));
+  setWindowIcon(AppIcon());
+  CreateComponents();
+
+  ResetSig(CurrentSig);
+  MailClientConfigured = false;
+  // One opening fills the lists several times; missing catalogue files are reported once.
+  CityPage->City.OneAction([this] {
+    CityPage->LoadRegions();
+    LoadControls();
+  });
+  PageControl->setCurrentWidget(EmailPage);
+}
+
+TSettingsFrm::~TSettingsFrm() {
+  if (SettingsFrm == this) SettingsFrm = nullptr;
+}
+
+void TSettingsFrm::CreateComponents() {
+  PageControl = new QTabWidget;
+  PageControl->setObjectName("PageControl");
+  // Every page's caption stays in view; the dialog is as wide as they need.
+  PageControl->setUsesScrollButtons(false);
+  PageControl->setElideMode(Qt::ElideNone);
+  CityPage = new TCityPage;
+  SignaturePage = new TSignaturePage;
+  CreatorPage = new TCreatorPage;
+  MiscPage = new TMiscPage;
+  ConnectionPage = new TConnectionPage;
+  EmailPage = new TEmailPage(MailClientConfigured);
+  PageControl->addTab(CityPage, QStringLiteral(" City Selection "));
+  PageControl->addTab(SignaturePage, QStringLiteral(" Signature Settings "));
+  PageControl->addTab(CreatorPage, QStringLiteral(" Signature Creator"));
+  PageControl->addTab(MiscPage, QStringLiteral(" Miscellaneous"));
+  PageControl->addTab(ConnectionPage, QStringLiteral("Internet Connection "));
+  PageControl->addTab(EmailPage, QStringLiteral(" Email Tools "));
+
+  auto* buttons = new QDialogButtonBox;
+  acBitBtn1 = buttons->addButton(QDialogButtonBox::Ok);
+  acBitBtn2 = buttons->addButton(QDialogButtonBox::Cancel);
+  acBitBtn3 = buttons->addButton(QDialogButtonBox::Apply);
+  acBitBtn1->setObjectName("acBitBtn1");
+  acBitBtn2->setObjectName("acBitBtn2");
+  acBitBtn3->setObjectName("acBitBtn3");
+  acBitBtn1->setText(QStringLiteral("OK"));
+  acBitBtn2->setText(QStringLiteral("Cancel"));
+  acBitBtn3->setText(QStringLiteral("Apply"));
+  connect(acBitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(acBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(acBitBtn3, &QPushButton::clicked, this,
+          [this] { Guarded([this] { acBitBtn3Click(); }); });
+  SignaturePage->OnMakeSigNow = [this] { host_.MakeSigNow(); };
+
+  // Ctrl+Tab and Ctrl+Page Down turn the page wherever the focus is; a drop-down list with
+  // the focus would otherwise take them for a search.
+  const auto turn = [this](int by) {
+    const int count = PageControl->count();
+    PageControl->setCurrentIndex((PageControl->currentIndex() + by + count) % count);
+  };
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [turn] { turn(1); });
+  }
+  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                   QKeySequence(Qt::CTRL | Qt::Key_PageUp)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [turn] { turn(-1); });
+  }
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(PageControl);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // Once the button belongs to the dialog, so that the dialog makes it its default again
+  // whenever the focus leaves another button.
+  acBitBtn1->setDefault(true);
+}
+
+void TSettingsFrm::LoadControls() {
+  const SettingsControls c = ControlsFromOptions();
+  TSignaturePage& sig = *SignaturePage;
+  TMiscPage& misc = *MiscPage;
+  TConnectionPage& net = *ConnectionPage;
+
+  EmailPage->SigFileName->setText(FromPath(DefaultSigFileName(Options.SigFolder, Options.Html)));
+
+  sig.HtmlCheckbox->setChecked(c.HtmlCheckbox);
+  EmailPage->MailProgBox->setCurrentIndex(c.MailProgBox);
+  sig.CreatedByChk->setChecked(c.CreatedByChk);
+  misc.AutoUpdateChk->setChecked(c.AutoUpdateChk);
+  misc.LaunchAtStartChk->setChecked(c.LaunchAtStartChk);
+  misc.StartMinChk->setChecked(c.StartMinChk);
+  sig.UpDown1->setValue(c.UpDown1);
+  sig.SigIntervalChkbox->setChecked(c.SigIntervalChkbox);
+  sig.PersonalSigChk->setChecked(c.PersonalSigChk);
+  sig.SigOnStartChk->setChecked(c.SigOnStartChk);
+
+  sig.SigFolderEdit->setText(FromPath(c.SigFolderEdit));
+  sig.CookieFileEdit->setText(FromPath(c.CookieFileEdit));
+  sig.CookiesChk->setChecked(c.CookiesChk);
+  sig.PersonSig1Edit->setText(FromCp1252(c.PersonSig1Edit));
+  sig.PersonSig2Edit->setText(FromCp1252(c.PersonSig2Edit));
+  sig.PersonSig3Edit->setText(FromCp1252(c.PersonSig3Edit));
+
+  font_ = c.Font;
+
+  net.AutoDownload->setChecked(c.AutoDownload);
+  net.UpdateBox->setEditText(FromCp1252(c.UpdateBox));
+  net.ConnectionCombo->setCurrentIndex(c.ConnectionCombo);
+  net.ProxyPortEdit->setText(FromCp1252(c.ProxyPortEdit));
+  net.ProxyPass->setText(FromCp1252(c.ProxyPass));
+  net.ProxyUserEdit->setText(FromCp1252(c.ProxyUserEdit));
+  net.ProxyServerEdit->setText(FromCp1252(c.ProxyServerEdit));
+
+  // The display name, then the saved file, region and station, then the identifier.
+  CityPage->LoadControls();
+
+  misc.PreText->setText(FromCp1252(c.PreText));
+
+  (c.USRadio ? sig.USRadio : c.MetricRadio ? sig.MetricRadio : sig.BothRadio)->setChecked(true);
+
+  misc.PreTextChange();
+}
+
+SettingsControls TSettingsFrm::ReadControls() const {
+  const TSignaturePage& sig = *SignaturePage;
+  const TMiscPage& misc = *MiscPage;
+  const TConnectionPage& net = *ConnectionPage;
+  const CitySelection& city = CityPage->City;
+  SettingsControls c;
+  c.UpDown1 = static_cast<std::int16_t>(sig.UpDown1->value());
+  c.PersonalSigChk = sig.PersonalSigChk->isChecked();
+  c.SigOnStartChk = sig.SigOnStartChk->isChecked();
+  c.SigIntervalChkbox = sig.SigIntervalChkbox->isChecked();
+  c.SigFolderEdit = ToPath(sig.SigFolderEdit->text());
+  c.CookieFileEdit = ToPath(sig.CookieFileEdit->text());
+  c.CookiesChk = sig.CookiesChk->isChecked();
+  c.PersonSig1Edit = ToCp1252(sig.PersonSig1Edit->text());
+  c.PersonSig2Edit = ToCp1252(sig.PersonSig2Edit->text());
+  c.PersonSig3Edit = ToCp1252(sig.PersonSig3Edit->text());
+  c.HtmlCheckbox = sig.HtmlCheckbox->isChecked();
+  c.CityState = ToCp1252(CityPage->CityState->text());
+  c.Font = font_;
+  c.AutoDownload = net.AutoDownload->isChecked();
+  c.UpdateBox = ToCp1252(net.UpdateBox->currentText());
+  c.ConnectionCombo = net.ConnectionCombo->currentIndex();
+  c.ProxyPortEdit = ToCp1252(net.ProxyPortEdit->text());
+  c.ProxyPass = ToCp1252(net.ProxyPass->text());
+  c.ProxyUserEdit = ToCp1252(net.ProxyUserEdit->text());
+  c.ProxyServerEdit = ToCp1252(net.ProxyServerEdit->text());
+  c.CityBox1 = city.CityBox1Index;
+  c.CityBox2 = city.CityBox2Index;
+  c.IntRadioBut = city.IntRadioBut;
+  c.StationID = ToCp1252(CityPage->StationID->text());
+  c.StartMinChk = misc.StartMinChk->isChecked();
+  c.LaunchAtStartChk = misc.LaunchAtStartChk->isChecked();
+  c.AutoUpdateChk = misc.AutoUpdateChk->isChecked();
+  c.CreatedByChk = sig.CreatedByChk->isChecked();
+  c.MailProgBox = EmailPage->MailProgBox->currentIndex();
+  c.PreText = ToCp1252(misc.PreText->text());
+  c.USRadio = sig.USRadio->isChecked();
+  c.MetricRadio = sig.MetricRadio->isChecked();
+  return c;
+}
+
+void TSettingsFrm::acBitBtn3Click() {
+  host_.SaveAndApply(ReadControls());
+  UiPrompt().MessageBox(kSettingsSaved, "Information", PromptIcon::Information, PromptButtons::Ok);
+}
+
+bool TSettingsFrm::FormCloseQuery() {
+  if (SettingsMayClose(NewInstallation, MailClientConfigured)) return true;
+  UiPrompt().MessageBox(kMailClientNotConfigured, "Confirm", PromptIcon::Information,
+                        PromptButtons::Ok);
+  PageControl->setCurrentWidget(EmailPage);
+  return false;
+}
+
+void TSettingsFrm::done(int result) {
+  bool mayClose = false;
+  Guarded([this, &mayClose] { mayClose = FormCloseQuery(); });
+  if (mayClose) QDialog::done(result);
+}
+
+bool RunSettingsFrm(QWidget* parent, SettingsControls& controls, SettingsHost& host) {
+  TSettingsFrm frm(host, parent);
+  if (frm.exec() != QDialog::Accepted) return false;
+  controls = frm.ReadControls();
+  return true;
+}
+
+}  // namespace nimbalo
