@@ -14,6 +14,7 @@
 #include "platform/folders.h"
 #include "signature/cookie.h"
 #include "signature/template_files.h"
+#include "signature/utf8_signature.h"
 #include "signature/weather_line.h"
 
 namespace nimbalo {
@@ -218,6 +219,7 @@ std::optional<std::vector<std::string>> GenerateSignatures(DuzTextTemplateConver
   }
 
   RefreshDefaultFiles();
+  RefreshUtf8Signature(Options.SigFolder, Options.Sig_File);
 
   const std::string shown = sigs + "SIG_nb_text.txt";
   if (!FileExists(shown)) return std::nullopt;

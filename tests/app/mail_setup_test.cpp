@@ -117,7 +117,9 @@ TEST_F(MailSetupTest, UsageErrors) {
            {"--mail-setup"}, {"--mail-setup", "outlook"}, {"--mail-setup", "other", "x"}}) {
     const Outcome run = Run(args);
     EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.err, "nimbalo: usage: nimbalo --mail-setup thunderbird|other\n");
+    EXPECT_EQ(
+        run.err,
+        "nimbalo: usage: nimbalo --mail-setup thunderbird|evolution|kmail|claws-mail|mutt|other\n");
   }
 }
 

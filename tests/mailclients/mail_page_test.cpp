@@ -18,8 +18,17 @@ std::vector<std::string> Texts(int index) {
 }
 
 TEST_F(MailTest, ItemsKeepTheirStoredIndexes) {
-  const char* items[] = {"Windows Live Mail (Win7)", "Microsoft Mail (Vista)", "Outlook Express",
-                         "Mozilla Thunderbird",      "Microsoft Outlook",      "Other"};
+  const char* items[] = {"Windows Live Mail (Win7)",
+                         "Microsoft Mail (Vista)",
+                         "Outlook Express",
+                         "Mozilla Thunderbird",
+                         "Microsoft Outlook",
+                         "Other",
+                         "Evolution",
+                         "KMail",
+                         "Claws Mail",
+                         "mutt / NeoMutt"};
+  static_assert(std::size(items) == kMailProgramCount);
   for (int i = 0; i < kMailProgramCount; ++i)
     EXPECT_STREQ(MailProgramRow(i).item, items[i]);
 }
