@@ -26,8 +26,8 @@ struct LinuxMailProgram {
   // The user's file, with unusual line ends and text that is not ASCII.
   std::string fixture;
   std::function<std::string(const std::string& sig)> edited;
-  const char* process;  // refused while it runs; nullptr: never refused
-  const char* running;
+  const char* process;
+  const char* running;  // the refusal while it runs; nullptr: never refused
   const char* missing;
 };
 
@@ -76,7 +76,7 @@ const LinuxMailProgram kPrograms[] = {
        return "# mutt \xE2\x80\x93 J\xC3\xBCrgen's settings\r\nset signature=\"" + sig +
               "\"\r\nset from=\"J\xC3\xBCrgen <j@example.org>\"\r\nsource ~/.mutt/colors";
      },
-     nullptr, nullptr, kMuttNoConfiguration},
+     "neomutt", nullptr, kMuttNoConfiguration},
 };
 
 class LinuxMailTest : public test::MailTest,
@@ -94,7 +94,7 @@ class LinuxMailTest : public test::MailTest,
   std::string Sig() const { return DataFolder + "sigs/SIG_nb_default.utf8.txt"; }
   std::string Confirmation() const {
     return std::string("Nimbalo: Signature imported to ") +
-           (GetParam().process == nullptr ? "mutt / NeoMutt" : GetParam().name) + "..";
+           (GetParam().running == nullptr ? "mutt / NeoMutt" : GetParam().name) + "..";
   }
 };
 
@@ -113,20 +113,31 @@ TEST_P(LinuxMailTest, FirstSetUpKeepsEveryOtherByteAndTheOriginal) {
   EXPECT_EQ(prompt_.icons, std::vector<PromptIcon>{PromptIcon::None});
 }
 
-TEST_P(LinuxMailTest, SecondSetUpChangesNothing) {
+// Again on the edited file: not a byte changes. Again after the program put its own values
+// back: the same edit, and the backup still holds the user's first file.
+TEST_P(LinuxMailTest, SetUpAgain) {
   test::WriteFile(File(), GetParam().fixture);
   ASSERT_EQ(Import(), ImportResult::Written);
   const std::string once = test::ReadFile(File());
-  test::WriteFile(File() + ".nimbalo-backup", "the user's original");
   ASSERT_EQ(Import(), ImportResult::Written);
   EXPECT_EQ(test::ReadFile(File()), once);
-  EXPECT_EQ(test::ReadFile(File() + ".nimbalo-backup"), "the user's original");
+
+  test::WriteFile(File(), GetParam().fixture);
+  test::WriteFile(File() + ".nimbalo-backup", "the user's first file");
+  ASSERT_EQ(Import(), ImportResult::Written);
+  EXPECT_EQ(test::ReadFile(File()), once);
+  EXPECT_EQ(test::ReadFile(File() + ".nimbalo-backup"), "the user's first file");
 }
 
-TEST_P(LinuxMailTest, RunningProgramIsLeftAlone) {
-  if (GetParam().process == nullptr) GTEST_SKIP() << "never writes its settings";
+TEST_P(LinuxMailTest, WhileTheProgramRuns) {
   test::WriteFile(File(), GetParam().fixture);
   test::FakeProgram running(home_.Root() + "/bin", GetParam().process, home_.Root());
+  if (GetParam().running == nullptr) {
+    // mutt never writes its start-up files and reads them when it starts.
+    EXPECT_EQ(Import(), ImportResult::Written);
+    EXPECT_EQ(test::ReadFile(File()), GetParam().edited(Sig()));
+    return;
+  }
   EXPECT_EQ(Import(), ImportResult::Running);
   EXPECT_EQ(log_, std::vector<std::string>{"Warning: " + std::string(GetParam().running)});
   EXPECT_EQ(test::ReadFile(File()), GetParam().fixture);

@@ -1,8 +1,8 @@
 #include "mailclients/mutt.h"
 
-#include "platform/folders.h"
-#include "tests/mailclients/mail_fixture.h"
-#include "tests/support/fake_program.h"
+#include <gtest/gtest.h>
+
+#include "tests/support/test_home.h"
 
 namespace nimbalo {
 namespace {
@@ -58,20 +58,6 @@ TEST(SetMuttSignature, OnlyLinesThatSetTheSignatureAlone) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(SetMuttSignature(c.before, "/s"), c.after) << c.before;
-}
-
-// mutt never writes its start-up files and reads them when it starts: a running one does
-// not stop the change.
-using MuttTest = test::MailTest;
-
-TEST_F(MuttTest, SetUpWhileItRuns) {
-  test::WriteFile(HomeFolder() + "/.muttrc", "set from=me\n");
-  test::WriteFile(DataFolder + "sigs/SIG_nb_text.txt", "weather\r\n");
-  test::FakeProgram running(home_.Root() + "/bin", "neomutt", home_.Root());
-  EXPECT_EQ(ImportMutt(page_, prompt_), ImportResult::Written);
-  EXPECT_EQ(
-      test::ReadFile(HomeFolder() + "/.muttrc"),
-      "set from=me\n" + MuttSignatureLine(DataFolder + "sigs/SIG_nb_default.utf8.txt") + "\n");
 }
 
 }  // namespace
