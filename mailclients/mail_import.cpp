@@ -7,7 +7,6 @@
 #include "config/options.h"
 #include "mailclients/text_lines.h"
 #include "platform/encoding.h"
-#include "platform/folders.h"
 #include "signature/utf8_signature.h"
 
 namespace nimbalo {
@@ -24,7 +23,7 @@ std::string PrepareUtf8Signature(const MailPageView& page, const std::string& pr
   if (!IsUtf8(file) || file.find_first_of("\r\n") != std::string::npos)
     throw std::runtime_error(program + " cannot read the signature file name \"" +
                              Utf8ToCp1252(file) + "\": it is not UTF-8 text on one line.");
-  if (!FileExists(file)) RefreshUtf8Signature(folder, Options.Sig_File);
+  RefreshUtf8Signature(folder, Options.Sig_File);
   return file;
 }
 

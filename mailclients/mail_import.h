@@ -14,10 +14,10 @@ enum class ImportResult { NoConfiguration, Running, Written };
 // A "Warning" box with `text`.
 void WarnUser(Prompt& prompt, const std::string& text);
 
-// The UTF-8 signature file in the page's signature folder, absolute. When it does not exist
-// yet it is made from the text signature at once, so that the mail program finds it before
-// the next refresh. Raises an error naming `program` when the file name is no UTF-8 text or
-// holds a line break: the mail programs keep their settings in UTF-8 lines.
+// The UTF-8 signature file in the page's signature folder, absolute, refreshed from the
+// text signature at once, so that the mail program finds it before the next download.
+// Raises an error naming `program` when the file name is no UTF-8 text or holds a line
+// break: the mail programs keep their settings in UTF-8 lines.
 std::string PrepareUtf8Signature(const MailPageView& page, const std::string& program);
 
 // Shows "Signature imported to PROGRAM.." and sets MailClientConfigured.

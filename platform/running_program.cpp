@@ -41,6 +41,14 @@ std::optional<std::string> ProcessHome(const std::string& folder) {
   return std::nullopt;
 }
 
+// A process that has ended but was not yet reaped shows "Z" as its state.
+bool Ended(const std::string& folder) {
+  const auto status = ReadFileBytes(folder + "/stat");
+  if (!status) return true;
+  const auto close = status->rfind(')');
+  return close == std::string::npos || status->compare(close, 3, ") Z") == 0;
+}
+
 }  // namespace
 
 bool ProgramRunning(std::string_view name) {
@@ -59,7 +67,7 @@ bool ProgramRunning(std::string_view name) {
     auto comm = ReadFileBytes(folder + "/comm");
     if (!comm) continue;
     if (!comm->empty() && comm->back() == '\n') comm->pop_back();
-    if (*comm != wanted) continue;
+    if (*comm != wanted || Ended(folder)) continue;
     const auto process_home = ProcessHome(folder);
     if (!process_home || Normal(*process_home) == home) {
       running = true;

@@ -22,6 +22,11 @@ TEST(ProgramRunning, OnlyAProgramOfThisHomeCounts) {
     EXPECT_FALSE(ProgramRunning("claws")) << "names compare whole";
   }
   EXPECT_FALSE(ProgramRunning("claws-mail")) << "once it has ended";
+  {
+    test::FakeProgram ended(bin, "claws-mail", home.Root());
+    ended.EndUnreaped();
+    EXPECT_FALSE(ProgramRunning("claws-mail")) << "ended, not yet reaped";
+  }
   test::FakeProgram without_home(bin, "evolution", "");
   EXPECT_TRUE(ProgramRunning("evolution")) << "a home that cannot be told counts";
 }

@@ -51,6 +51,14 @@ class FakeProgram {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }
+  // Ends it but leaves it unreaped, as a parent that has not looked yet does.
+  void EndUnreaped() {
+    ::kill(pid_, SIGKILL);
+    const std::string stat = "/proc/" + std::to_string(pid_) + "/stat";
+    for (int i = 0; i < 500 && ReadFileBytes(stat).value_or("").find(") Z ") == std::string::npos;
+         ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   FakeProgram(const FakeProgram&) = delete;
   FakeProgram& operator=(const FakeProgram&) = delete;
 
