@@ -51,11 +51,12 @@ std::optional<std::string> SetIniValues(std::string_view text, std::string_view 
       if (first_block) insert_at = i + 1;
       continue;
     }
-    const auto key = inside ? EntryKey(lines[i].text) : std::nullopt;
-    if (!key) continue;
+    const auto entry = inside ? EntryKey(lines[i].text) : std::nullopt;
+    if (!entry) continue;
     if (first_block) insert_at = i + 1;
+    const std::string key(*entry);  // the line is rewritten below
     for (std::size_t v = 0; v < values.size(); ++v) {
-      if (*key != values[v].key) continue;
+      if (key != values[v].key) continue;
       lines[i].text = values[v].key + "=" + values[v].value;
       found[v] = true;
     }
