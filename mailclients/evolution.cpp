@@ -31,7 +31,9 @@ std::vector<KeyFile> IdentityKeyFiles(const std::string& sourcesFolder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(sourcesFolder, error)) {
     const std::string name = entry.path().filename().string();
-    if (name.size() > 7 && name.ends_with(".source") && entry.is_regular_file(error))
+    // Evolution passes over hidden files.
+    if (name.front() != '.' && name.size() > 7 && name.ends_with(".source") &&
+        entry.is_regular_file(error))
       paths.push_back(entry.path().string());
   }
   std::sort(paths.begin(), paths.end());
