@@ -77,9 +77,17 @@ void StoreChoice(int index, const std::string& folder) {
 }  // namespace
 
 int RunMailSetup(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  struct Word {
+    const char* word;
+    int index;
+  };
+  static constexpr Word kWords[] = {
+      {"thunderbird", kMozillaThunderbird}, {"evolution", kEvolution}, {"kmail", kKMail},
+      {"claws-mail", kClawsMail},           {"mutt", kMuttNeoMutt},    {"other", kOtherMailProgram},
+  };
   int index = -1;
-  if (args.size() == 2 && args[1] == "thunderbird") index = kMozillaThunderbird;
-  if (args.size() == 2 && args[1] == "other") index = kOtherMailProgram;
+  for (const Word& word : kWords)
+    if (args.size() == 2 && args[1] == word.word) index = word.index;
   if (index < 0) {
     err << "nimbalo: usage: nimbalo --mail-setup " << kMailSetupPrograms << "\n";
     return 2;

@@ -9,7 +9,8 @@
 namespace nimbalo {
 
 // The words PROGRAM may be, for the help text.
-inline constexpr const char* kMailSetupPrograms = "thunderbird|other";
+inline constexpr const char* kMailSetupPrograms =
+    "thunderbird|evolution|kmail|claws-mail|mutt|other";
 
 // `args` starts with "--mail-setup". Configures the mail program (the question whether it
 // was shut down counts as answered OK), stores the choice and the signature folder as the

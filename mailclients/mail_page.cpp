@@ -2,6 +2,10 @@
 
 #include "base/paths.h"
 #include "config/options.h"
+#include "mailclients/claws_mail.h"
+#include "mailclients/evolution.h"
+#include "mailclients/kmail.h"
+#include "mailclients/mutt.h"
 #include "mailclients/registry_signatures.h"
 #include "mailclients/thunderbird.h"
 #include "platform/folders.h"
@@ -34,6 +38,23 @@ constexpr MailProgramTexts kRows[kMailProgramCount] = {
     {"Other", "Other email clients selected",
      " You have selected the other email clients option\r\n Please see the instruction box "
      "below for further help in configuring your client."},
+    {"Evolution", "Evolution client selected",
+     " Evolution settings have been imported\r\n If you create a new message now in "
+     "Evolution, you should see your new signature.\r\n However, if you see no signature, "
+     "please close Evolution and choose Evolution above again.."},
+    {"KMail", "KMail client selected",
+     " KMail settings have been imported\r\n If you create a new message now in KMail, you "
+     "should see your new signature.\r\n However, if you see no signature, please close KMail "
+     "and Kontact and choose KMail above again.."},
+    {"Claws Mail", "Claws Mail client selected",
+     " Claws Mail settings have been imported\r\n If you create a new message now in Claws "
+     "Mail, you should see your new signature.\r\n However, if you see no signature, please "
+     "close Claws Mail and choose Claws Mail above again.."},
+    {"mutt / NeoMutt", "mutt / NeoMutt client selected",
+     " mutt / NeoMutt settings have been imported\r\n If you start mutt or NeoMutt again and "
+     "create a new message, you should see your new signature.\r\n However, if you see no "
+     "signature, please make sure that no hook in your muttrc sets another signature and choose "
+     "mutt / NeoMutt above again.."},
 };
 
 void ShowTexts(int index, MailPageView& page) {
@@ -76,6 +97,14 @@ bool MailProgBoxChange(int index, MailPageView& page, Prompt& prompt, WindowClos
       break;
     case kMozillaThunderbird:
       return HIGButton3Click(page, prompt) == ThunderbirdResult::Written;
+    case kEvolution:
+      return ImportEvolution(page, prompt) == ImportResult::Written;
+    case kKMail:
+      return ImportKMail(page, prompt) == ImportResult::Written;
+    case kClawsMail:
+      return ImportClawsMail(page, prompt) == ImportResult::Written;
+    case kMuttNeoMutt:
+      return ImportMutt(page, prompt) == ImportResult::Written;
     default:
       break;
   }

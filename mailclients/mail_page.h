@@ -39,15 +39,20 @@ enum MailProgramIndex {
   kMozillaThunderbird = 3,
   kMicrosoftOutlook = 4,
   kOtherMailProgram = 5,
+  // The mail programs of Linux desktops follow, so that the indexes above keep their meaning.
+  kEvolution = 6,
+  kKMail = 7,
+  kClawsMail = 8,
+  kMuttNeoMutt = 9,
 };
-inline constexpr int kMailProgramCount = 6;
+inline constexpr int kMailProgramCount = 10;
 
 struct MailProgramTexts {
   const char* item;  // in MailProgBox
   const char* sigClientBoxCaption;
   const char* emailClientCaption;  // lines joined with CR LF
 };
-// The texts of item `index` (0 to 5).
+// The texts of item `index` (0 to kMailProgramCount - 1).
 const MailProgramTexts& MailProgramRow(int index);
 
 // Outlook's signature folder: the application-data folder + "/Microsoft/Signatures/".
@@ -57,7 +62,8 @@ std::string OutlookSignatureFolder();
 // item's texts, puts the signature folder that goes with it into SigFolderEdit (for
 // Thunderbird first resetting Options.SigFolder to DataFolder + "sigs/") and configures the
 // mail program. Errors of the configuration are raised after the page shows its texts.
-// False when no item was chosen or Thunderbird's preferences were not written.
+// False when no item was chosen or the settings of Thunderbird or of a Linux mail program
+// were not written.
 bool MailProgBoxChange(int index, MailPageView& page, Prompt& prompt, WindowCloser& windows);
 
 // The page is shown with item `index` selected (-1: none). A new installation shows the

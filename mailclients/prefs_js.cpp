@@ -3,31 +3,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "mailclients/text_lines.h"
+
 namespace nimbalo {
 
 namespace {
-
-struct Line {
-  std::string text;
-  std::string_view end;  // "\r\n", "\n", "\r" or "" for a last line without one
-};
-
-// The lines with their own line ends, so that joining them gives the text back.
-std::vector<Line> SplitKeepingEnds(std::string_view text) {
-  std::vector<Line> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t stop = text.find_first_of("\r\n", start);
-    if (stop == std::string_view::npos) {
-      lines.push_back({std::string(text.substr(start)), ""});
-      break;
-    }
-    const std::size_t width = text.compare(stop, 2, "\r\n") == 0 ? 2 : 1;
-    lines.push_back({std::string(text.substr(start, stop - start)), text.substr(stop, width)});
-    start = stop + width;
-  }
-  return lines;
-}
 
 bool Contains(const std::string& line, std::string_view piece) {
   return line.find(piece) != std::string::npos;
@@ -79,12 +59,12 @@ std::string RelativeLine(const std::string& relative) {
 
 std::optional<std::string> SetSignaturePrefs(std::string_view prefs, const std::string& sigFile,
                                              const std::string& relative) {
-  std::vector<Line> lines = SplitKeepingEnds(prefs);
+  std::vector<TextLine> lines = SplitKeepingEnds(prefs);
   if (lines.empty()) return std::nullopt;
   const std::string sig_line = SigFileLine(sigFile);
   const std::string relative_line = RelativeLine(relative);
   bool attach_found = false, sig_found = false, relative_found = false;
-  for (Line& line : lines) {
+  for (TextLine& line : lines) {
     if (Contains(line.text, kAttachSignatureOff)) line.text = kAttachSignatureOn;
     attach_found = attach_found || Contains(line.text, kAttachSignatureOn);
     if (Contains(line.text, kSigFilePrefix)) {
@@ -97,22 +77,11 @@ std::optional<std::string> SetSignaturePrefs(std::string_view prefs, const std::
     }
   }
   if (!sig_found) {
-    // New lines end like the last line that has an end; the file's last line gets one.
-    std::string_view end = "\n";
-    for (const Line& line : lines)
-      if (!line.end.empty()) end = line.end;
-    lines.back().end = end;
-    if (!attach_found) lines.push_back({kAttachSignatureOn, end});
-    lines.push_back({sig_line, end});
-    if (!relative_found) lines.push_back({relative_line, end});
+    if (!attach_found) InsertLine(lines, lines.size(), kAttachSignatureOn);
+    InsertLine(lines, lines.size(), sig_line);
+    if (!relative_found) InsertLine(lines, lines.size(), relative_line);
   }
-  std::string out;
-  out.reserve(prefs.size() + 512);
-  for (const Line& line : lines) {
-    out += line.text;
-    out += line.end;
-  }
-  return out;
+  return JoinLines(lines);
 }
 
 }  // namespace nimbalo

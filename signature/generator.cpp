@@ -17,6 +17,7 @@
 #include "platform/folders.h"
 #include "signature/cookie.h"
 #include "signature/template_files.h"
+#include "signature/utf8_signature.h"
 #include "signature/weather_line.h"
 
 namespace nimbalo {
@@ -270,7 +271,13 @@ std::optional<std::vector<std::string>> GenerateSignatures(DuzTextTemplateConver
 
   // A missing signature folder writes nothing and says nothing: the settings only ever
   // store a folder that exists, and the command line checks it first.
-  if (have_sigs) RefreshDefaultFiles(problems);
+  if (have_sigs) {
+    RefreshDefaultFiles(problems);
+    if (!RefreshUtf8Signature(Options.SigFolder, Options.Sig_File)) {
+      problems.push_back(std::string("Signature not written: ") + kUtf8SignatureName + " (" +
+                         SystemReason(errno) + ")");
+    }
+  }
   if (!problems.empty()) {
     std::string text;
     for (const std::string& line : problems)

@@ -10,6 +10,10 @@
 
 #include "base/paths.h"
 #include "config/options.h"
+#include "mailclients/claws_mail.h"
+#include "mailclients/evolution.h"
+#include "mailclients/kmail.h"
+#include "mailclients/mutt.h"
 #include "mailclients/thunderbird.h"
 #include "mailclients/thunderbird_profile.h"
 #include "platform/registry.h"
@@ -103,6 +107,49 @@ TEST_F(MailSetupTest, FailuresWriteNothingAndSayWhy) {
   }
 }
 
+TEST_F(MailSetupTest, ClawsMailIsConfiguredStoredAndSigned) {
+  const std::string accountrc = home_.Root() + "/.claws-mail/accountrc";
+  test::WriteFile(accountrc, "[Account: 1]\nis_default=1\nsignature_type=2\n");
+  const Outcome run = Run({"--mail-setup", "claws-mail"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "Claws Mail client selected\n"
+            " Claws Mail settings have been imported\n"
+            " If you create a new message now in Claws Mail, you should see your new signature.\n"
+            " However, if you see no signature, please close Claws Mail and choose Claws Mail "
+            "above again..\n"
+            "Signature imported to Claws Mail..\n");
+  const std::string sig = data_ + "sigs/SIG_nb_default.utf8.txt";
+  EXPECT_EQ(test::ReadFile(accountrc),
+            "[Account: 1]\nis_default=1\nsignature_type=0\n"
+            "signature_path=" +
+                sig + "\nauto_signature=1\n");
+  // Refreshed after the set-up, in UTF-8: the report's temperature carries a degree sign.
+  EXPECT_NE(test::ReadFile(sig).find("Alabaster"), std::string::npos);
+  EXPECT_NE(test::ReadFile(sig).find("\xC2\xB0"
+                                     "F"),
+            std::string::npos);
+  EXPECT_EQ(Stored("MailProgram")->AsDword(), 8u);
+}
+
+// Each word reaches its own program, which names the settings it did not find.
+TEST_F(MailSetupTest, LinuxProgramsWithoutSettings) {
+  struct Case {
+    const char* word;
+    const char* err;
+  };
+  for (const Case& c :
+       {Case{"evolution", kEvolutionNoAccount}, Case{"kmail", kKMailNoIdentity},
+        Case{"claws-mail", kClawsMailNoAccount}, Case{"mutt", kMuttNoConfiguration}}) {
+    const Outcome run = Run({"--mail-setup", c.word});
+    EXPECT_EQ(run.code, 1) << c.word;
+    EXPECT_EQ(run.out, "") << c.word;
+    EXPECT_EQ(run.err, std::string(c.err) + "\n");
+  }
+  EXPECT_FALSE(Stored("MailProgram"));
+}
+
 TEST_F(MailSetupTest, OtherPrintsTheSignatureFile) {
   const Outcome run = Run({"--mail-setup", "other"});
   ASSERT_EQ(run.code, 0) << run.err;
@@ -117,7 +164,9 @@ TEST_F(MailSetupTest, UsageErrors) {
            {"--mail-setup"}, {"--mail-setup", "outlook"}, {"--mail-setup", "other", "x"}}) {
     const Outcome run = Run(args);
     EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.err, "nimbalo: usage: nimbalo --mail-setup thunderbird|other\n");
+    EXPECT_EQ(
+        run.err,
+        "nimbalo: usage: nimbalo --mail-setup thunderbird|evolution|kmail|claws-mail|mutt|other\n");
   }
 }
 

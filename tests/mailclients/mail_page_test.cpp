@@ -1,5 +1,9 @@
 #include "mailclients/mail_page.h"
 
+#include "mailclients/claws_mail.h"
+#include "mailclients/evolution.h"
+#include "mailclients/kmail.h"
+#include "mailclients/mutt.h"
 #include "mailclients/registry_signatures.h"
 #include "mailclients/thunderbird.h"
 #include "mailclients/thunderbird_profile.h"
@@ -18,8 +22,17 @@ std::vector<std::string> Texts(int index) {
 }
 
 TEST_F(MailTest, ItemsKeepTheirStoredIndexes) {
-  const char* items[] = {"Windows Live Mail (Win7)", "Microsoft Mail (Vista)", "Outlook Express",
-                         "Mozilla Thunderbird",      "Microsoft Outlook",      "Other"};
+  const char* items[] = {"Windows Live Mail (Win7)",
+                         "Microsoft Mail (Vista)",
+                         "Outlook Express",
+                         "Mozilla Thunderbird",
+                         "Microsoft Outlook",
+                         "Other",
+                         "Evolution",
+                         "KMail",
+                         "Claws Mail",
+                         "mutt / NeoMutt"};
+  static_assert(std::size(items) == kMailProgramCount);
   for (int i = 0; i < kMailProgramCount; ++i)
     EXPECT_STREQ(MailProgramRow(i).item, items[i]);
 }
@@ -91,6 +104,33 @@ TEST_F(MailTest, OtherAndTheRegistryProgramsFollowTheirRows) {
       Hive::CurrentUser, "Software\\Microsoft\\Windows Live Mail\\signatures\\00000000", false);
   ASSERT_TRUE(record);
   EXPECT_EQ(record->Read("file")->Data, Options.SigFolder + "SIG_nb_default.htm");
+}
+
+// The Linux mail programs follow the page's order: texts, the folder, then the set-up, which
+// tells when the program's settings are missing.
+TEST_F(MailTest, LinuxProgramsShowTheirTextsThenSetUp) {
+  struct Case {
+    int index;
+    const char* warning;
+  };
+  for (const Case& c :
+       {Case{kEvolution, kEvolutionNoAccount}, Case{kKMail, kKMailNoIdentity},
+        Case{kClawsMail, kClawsMailNoAccount}, Case{kMuttNeoMutt, kMuttNoConfiguration}}) {
+    SCOPED_TRACE(c.index);
+    log_.clear();
+    page_.folder = "/unsaved/edit/";
+    EXPECT_FALSE(MailProgBoxChange(c.index, page_, prompt_, closer_));
+    std::vector<std::string> expected{"configured"};
+    for (const auto& text : Texts(c.index))
+      expected.push_back(text);
+    expected.push_back("folder " + Options.SigFolder);
+    expected.push_back("Warning: " + std::string(c.warning));
+    EXPECT_EQ(log_, expected);
+  }
+  test::WriteFile(ClawsMailFolder() + "accountrc", "[Account: 1]\nname=A\n");
+  log_.clear();
+  EXPECT_TRUE(MailProgBoxChange(kClawsMail, page_, prompt_, closer_));
+  EXPECT_EQ(log_.back(), "configured");
 }
 
 TEST_F(MailTest, NoItemOnlyMarksTheChoice) {

@@ -205,8 +205,9 @@ TEST_F(GenerateSignaturesTest, OnlyOrdinaryFilesAreTemplates) {
   RequiredTemplates();
   Template(".hidden.htm", "h");
   Generate();
-  EXPECT_EQ(SigFolderEntries(), (std::vector<std::string>{"SIG_nb_default.htm", "SIG_nb_html.htm",
-                                                          "SIG_nb_rtf.rtf", "SIG_nb_text.txt"}));
+  EXPECT_EQ(SigFolderEntries(),
+            (std::vector<std::string>{"SIG_nb_default.htm", "SIG_nb_default.utf8.txt",
+                                      "SIG_nb_html.htm", "SIG_nb_rtf.rtf", "SIG_nb_text.txt"}));
 }
 
 TEST_F(GenerateSignaturesTest, DefaultFilesFollowTheChosenSignature) {
@@ -329,8 +330,9 @@ TEST_F(GenerateSignaturesTest, UnwritableOutputIsReportedAndDoesNotStopTheRun) {
   EXPECT_TRUE(std::filesystem::is_directory(Options.SigFolder + "SIG_blocked.htm"));
   EXPECT_EQ(Output("nb_rtf.rtf"), "{\\rtf1 " + Weather() + "\\par\r\n}\r\n");
   // No temporary file left behind.
-  EXPECT_EQ(SigFolderEntries(), (std::vector<std::string>{"SIG_blocked.htm", "SIG_nb_html.htm",
-                                                          "SIG_nb_rtf.rtf", "SIG_nb_text.txt"}));
+  EXPECT_EQ(SigFolderEntries(),
+            (std::vector<std::string>{"SIG_blocked.htm", "SIG_nb_default.utf8.txt",
+                                      "SIG_nb_html.htm", "SIG_nb_rtf.rtf", "SIG_nb_text.txt"}));
   ASSERT_EQ(prompt_.messages.size(), 1u);
   EXPECT_EQ(prompt_.messages[0].text,
             "Signature not written: SIG_blocked.htm (Is a directory)\n\r"

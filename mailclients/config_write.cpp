@@ -1,0 +1,37 @@
+#include "mailclients/config_write.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/atomic_file.h"
+#include "platform/encoding.h"
+
+namespace nimbalo {
+
+void RaiseFileError(const char* what, const std::string& path) {
+  // File names are UTF-8 bytes; messages are Windows-1252 text.
+  throw std::runtime_error(std::string(what) + " \"" + Utf8ToCp1252(path) + "\". " +
+                           std::strerror(errno));
+}
+
+void WriteConfigFile(const std::string& path, const std::string& bytes, unsigned newFileMode) {
+  errno = 0;
+  if (!WriteFileAtomically(path, bytes, newFileMode)) RaiseFileError("Cannot create file", path);
+}
+
+void WriteEditedConfig(const std::string& path, const std::string& original,
+                       const std::string& edited) {
+  const std::string backup = path + ".nimbalo-backup";
+  struct stat st {};
+  if (::lstat(backup.c_str(), &st) != 0) {
+    // Mail settings name accounts and servers: a file of unknown permissions stays private.
+    const unsigned mode = ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0600;
+    WriteConfigFile(backup, original, mode);
+  }
+  WriteConfigFile(path, edited, 0600);
+}
+
+}  // namespace nimbalo

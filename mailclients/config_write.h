@@ -1,0 +1,22 @@
+// Writing the configuration files of other mail programs with care: nothing half-written,
+// the user's own file kept once, errors raised with the file's name.
+#pragma once
+
+#include <string>
+
+namespace nimbalo {
+
+// Raises the file error "WHAT "PATH". REASON" (from errno) for the default error report.
+[[noreturn]] void RaiseFileError(const char* what, const std::string& path);
+
+// Replaces `path` with `edited`, atomically and keeping its permissions. Before that, the
+// first time only, the user's `original` is kept beside it as PATH + ".nimbalo-backup" with
+// the same permissions; later runs never overwrite that backup. Raises a file error when a
+// file cannot be written, leaving `path` as it was.
+void WriteEditedConfig(const std::string& path, const std::string& original,
+                       const std::string& edited);
+
+// Writes `bytes` to `path` atomically; a new file gets `newFileMode`. Raises a file error.
+void WriteConfigFile(const std::string& path, const std::string& bytes, unsigned newFileMode);
+
+}  // namespace nimbalo

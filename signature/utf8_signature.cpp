@@ -1,0 +1,43 @@
+#include "signature/utf8_signature.h"
+
+#include "base/myutil.h"
+#include "platform/atomic_file.h"
+#include "platform/encoding.h"
+#include "platform/text_file.h"
+#include "signature/generator.h"
+
+namespace nimbalo {
+
+namespace {
+
+bool IsTextSignature(const std::string& sigFile) {
+  const auto dot = sigFile.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string ext = sigFile.substr(dot);
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return ext.rfind(".txt", 0) == 0;
+}
+
+}  // namespace
+
+std::string Utf8SignatureSource(const std::string& sigFolder, const std::string& sigFile) {
+  return sigFolder + (IsTextSignature(sigFile) ? "SIG_nb_default.txt" : "SIG_nb_text.txt");
+}
+
+bool RefreshUtf8Signature(const std::string& sigFolder, const std::string& sigFile) {
+  const auto bytes = ReadFileBytes(Utf8SignatureSource(sigFolder, sigFile));
+  if (!bytes) return true;
+  auto lines = SplitLines(*bytes);
+  // With HTML signatures on, the text signature's "Created by" line carries a link: the
+  // plain form goes in, as the main window shows it.
+  ReplaceInList(lines, CreatedByHtml(), CreatedByText());
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += '\n';
+  }
+  return WriteFileAtomically(sigFolder + kUtf8SignatureName, Cp1252ToUtf8(text));
+}
+
+}  // namespace nimbalo

@@ -1,0 +1,37 @@
+#include "mailclients/claws_mail.h"
+
+#include <gtest/gtest.h>
+
+namespace nimbalo {
+namespace {
+
+TEST(DefaultClawsAccount, MarkedAccountElseTheFirst) {
+  struct Case {
+    const char* accountrc;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"[Account: 1]\nis_default=0\n[Account: 2]\nis_default=1\n", "Account: 2"},
+      {"[Account: 3]\n[Account: 1]\nis_default=0\n", "Account: 3"},
+      {"[Account: 1]\nis_default=\n[Account: 2]\nis_default=TRUE\n", "Account: 2"},
+      {"[AccountTemplate]\nname=x\n[Account: 7]\n", "Account: 7"},
+      {"[AccountTemplate]\nname=x\n", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DefaultClawsAccount(c.accountrc), c.expected) << c.accountrc;
+}
+
+// An account file from before Claws Mail wrote the signature keys gets them in its
+// default account.
+TEST(SetClawsSignature, AddsTheKeysTheAccountLacks) {
+  EXPECT_EQ(SetClawsSignature("[Account: 1]\nname=A\n\n[Account: 2]\nis_default=1\nname=B\n\n",
+                              "/s/SIG.txt")
+                .value_or("<none>"),
+            "[Account: 1]\nname=A\n\n[Account: 2]\nis_default=1\nname=B\nsignature_type=0\n"
+            "signature_path=/s/SIG.txt\nauto_signature=1\n\n");
+  EXPECT_FALSE(SetClawsSignature("[AccountTemplate]\n", "/s/SIG.txt"));
+}
+
+}  // namespace
+}  // namespace nimbalo
