@@ -221,7 +221,9 @@ void SettingsFrmTest::firstRunCloseWaitsForAMailProgram() {
 
   // Choosing a mail program lets it close; the choice is what is saved.
   mail->setFocus();
-  QTest::keyClick(mail, Qt::Key_End);
+  QTest::keyClick(mail, Qt::Key_End);  // the Linux programs follow "Other"
+  for (int i = 0; i < 4; ++i)
+    QTest::keyClick(mail, Qt::Key_Up);
   QCOMPARE(mail->currentText(), QStringLiteral("Other"));
   QVERIFY(frm.MailClientConfigured);
   // Showing the page again keeps the choice.
