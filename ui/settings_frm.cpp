@@ -63,7 +63,7 @@ void TSettingsFrm::CreateComponents() {
   CreatorPage = new TCreatorPage;
   MiscPage = new TMiscPage;
   ConnectionPage = new TConnectionPage;
-  EmailPage = new TEmailPage(MailClientConfigured);
+  EmailPage = new TEmailPage(MailClientConfigured, *SignaturePage);
   PageControl->addTab(CityPage, QStringLiteral(" City Selection "));
   PageControl->addTab(SignaturePage, QStringLiteral(" Signature Settings "));
   PageControl->addTab(CreatorPage, QStringLiteral(" Signature Creator"));
