@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -224,6 +225,8 @@ void EmailPageTest::listsEveryMailProgram() {
   for (int i = 0; i < kMailProgramCount; ++i)
     QCOMPARE(box->itemText(i), items[i]);
   QVERIFY(!box->isEditable());
+  // The page in front asks for one choice; the keys go there first.
+  QCOMPARE(QApplication::focusWidget(), box);
   QCOMPARE(Page().CGroupBox7->title(), QStringLiteral("Import Signature Tools"));
   QCOMPARE(Page().Label13->text(), QStringLiteral("Choose your email program"));
   QCOMPARE(box->toolTip(), QStringLiteral("Selecting your default mail program allows you to "
