@@ -166,7 +166,10 @@ if [ "$via" = dialog ]; then
   gone Confirm
   wait_window "Nimbalo Settings"
   import -window root "$out/dialog-first.png"
-  # The list has the focus: open it, find the entry by its first letters, choose it.
+  # The page's tabs have the focus; Tab reaches the list: open it, find the entry by its
+  # first letters, choose it.
+  xdotool key Tab
+  sleep 0.3
   xdotool key alt+Down
   sleep 0.5
   xdotool type --delay 100 Mozilla

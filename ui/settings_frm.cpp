@@ -46,8 +46,6 @@ TSettingsFrm::TSettingsFrm(SettingsHost& host, QWidget* parent)
     LoadControls();
   });
   PageControl->setCurrentWidget(EmailPage);
-  // The page in front asks for one choice; the keys go there first.
-  EmailPage->MailProgBox->setFocus();
 }
 
 TSettingsFrm::~TSettingsFrm() {

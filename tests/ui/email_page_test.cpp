@@ -225,8 +225,9 @@ void EmailPageTest::listsEveryMailProgram() {
   for (int i = 0; i < kMailProgramCount; ++i)
     QCOMPARE(box->itemText(i), items[i]);
   QVERIFY(!box->isEditable());
-  // The page in front asks for one choice; the keys go there first.
-  QCOMPARE(QApplication::focusWidget(), box);
+  // Every step through a closed list sets a program up: the list never has the focus before
+  // the user puts it there, so an arrow key meant for another control changes nothing.
+  QVERIFY(QApplication::focusWidget() != box);
   QCOMPARE(Page().CGroupBox7->title(), QStringLiteral("Import Signature Tools"));
   QCOMPARE(Page().Label13->text(), QStringLiteral("Choose your email program"));
   QCOMPARE(box->toolTip(), QStringLiteral("Selecting your default mail program allows you to "
