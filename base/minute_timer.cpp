@@ -24,11 +24,18 @@ TimerService::~TimerService() {
   if (thread_.joinable()) thread_.join();
 }
 
+namespace {
+// The thread wakes this long after the earliest tick is due. A handler switches its timer off
+// and on, which moves that timer's next tick by the millisecond or so the handler ran; the
+// slack lets one wake-up serve it. The delay is carried over, so the ticks do not drift.
+constexpr std::int64_t kSlackMs = 2;
+}  // namespace
+
 TimerService& TimerService::Shared() {
   static SteadyTimerClock clock;
   static TimerService& service = []() -> TimerService& {
     static TimerService instance(clock);
-    instance.StartThread();
+    instance.thread_on_demand_ = true;
     return instance;
   }();
   return service;
@@ -38,11 +45,16 @@ void TimerService::StartThread() {
   thread_ = std::thread(&TimerService::Run, this);
 }
 
+void TimerService::StartThreadIfNeeded() {
+  if (!thread_.joinable() && NextTickAt()) StartThread();
+}
+
 void TimerService::Poll() {
   DueTicks due;
   {
     std::lock_guard lock(mutex_);
     due = AdvanceLocked();
+    planned_wake_ = NextTickAtLocked();
   }
   Deliver(due);
 }
@@ -50,6 +62,11 @@ void TimerService::Poll() {
 std::optional<std::int64_t> TimerService::NextTickAt() {
   std::lock_guard lock(mutex_);
   return NextTickAtLocked();
+}
+
+std::uint64_t TimerService::EarlyWakeUps() {
+  std::lock_guard lock(mutex_);
+  return changes_;
 }
 
 void TimerService::Register(const std::shared_ptr<Slot>& slot) {
@@ -68,15 +85,23 @@ void TimerService::Change(Slot& slot, const std::function<void(Slot&)>& change) 
   {
     std::lock_guard lock(mutex_);
     due = AdvanceLocked();
-    const auto before = NextTickAtLocked();
     change(slot);
-    const auto after = NextTickAtLocked();
-    // Only a tick that is now due sooner needs the sleeping thread; handlers switch their
-    // timer off and on every tick, and waking for that would double the idle wake-ups.
-    earlier = after && (!before || *after < *before);
-    if (earlier) ++changes_;
+    const auto next = NextTickAtLocked();
+    // Only a tick due before the waiting side's planned wake-up needs it woken. A handler that
+    // switches its own timer off and on leaves the tick where the plan already has it.
+    earlier = next && (!planned_wake_ || *next < *planned_wake_);
+    if (earlier) {
+      ++changes_;
+      planned_wake_ = next;
+    }
   }
-  if (earlier) changed_.notify_all();
+  if (earlier) {
+    changed_.notify_all();
+    // Started from the event loop: by then a command-line run has switched its timer off.
+    if (thread_on_demand_ && !thread_.joinable()) {
+      UiDispatcher().Post([this] { StartThreadIfNeeded(); });
+    }
+  }
   Deliver(due);
 }
 
@@ -128,9 +153,10 @@ void TimerService::Run() {
     }
     const std::uint64_t seen = changes_;
     const auto woken = [this, seen] { return stopping_ || changes_ != seen; };
-    if (const auto at = NextTickAtLocked()) {
-      changed_.wait_for(
-          lock, std::chrono::milliseconds(std::max<std::int64_t>(0, *at - clock_.NowMs())), woken);
+    planned_wake_ = NextTickAtLocked();
+    if (planned_wake_) {
+      const std::int64_t wait = std::max<std::int64_t>(0, *planned_wake_ - clock_.NowMs());
+      changed_.wait_for(lock, std::chrono::milliseconds(wait + kSlackMs), woken);
     } else {
       changed_.wait(lock, woken);
     }

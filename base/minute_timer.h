@@ -37,15 +37,19 @@ class TimerService {
   TimerService(const TimerService&) = delete;
   TimerService& operator=(const TimerService&) = delete;
 
-  // The program's service on the steady clock, its thread started on first use.
+  // The program's service on the steady clock. Its thread is started from the user-interface
+  // thread once a timer can tick, so a run whose timers stay off never starts one.
   static TimerService& Shared();
 
   // Starts the thread that waits for the next due tick and polls then. Call at most once.
   void StartThread();
-  // Adds the time elapsed since the last poll to every active timer and posts the ticks due.
+  // Adds the time elapsed since the last poll to every active timer and posts the ticks due;
+  // then waits, as the thread does, until the next tick is due.
   void Poll();
   // The clock time of the earliest tick due; none while no active timer can tick.
   std::optional<std::int64_t> NextTickAt();
+  // How often a change of a timer had to wake the waiting thread before its planned time.
+  std::uint64_t EarlyWakeUps();
 
  private:
   friend class MinuteTimer;
@@ -64,6 +68,7 @@ class TimerService {
   // Brings every timer up to now, then applies `change` to `slot` and wakes the thread, so
   // that a timer accumulates exactly the time it was active.
   void Change(Slot& slot, const std::function<void(Slot&)>& change);
+  void StartThreadIfNeeded();
   DueTicks AdvanceLocked();
   std::optional<std::int64_t> NextTickAtLocked() const;
   static void Deliver(const DueTicks& due);
@@ -74,8 +79,12 @@ class TimerService {
   std::condition_variable changed_;
   std::vector<std::shared_ptr<Slot>> slots_;
   std::int64_t last_;
+  // When the waiting side next looks at the timers; none: only when woken.
+  std::optional<std::int64_t> planned_wake_;
   std::uint64_t changes_ = 0;
   bool stopping_ = false;
+  // User-interface thread only.
+  bool thread_on_demand_ = false;
   std::thread thread_;
 };
 

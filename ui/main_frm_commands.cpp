@@ -176,6 +176,7 @@ void TMainFrm::acAccurateTimer2Timer() {
       acAccurateTimer2.Reset();
     }
     ClockPanel->setText(FromCp1252(LongTimeNow()));
+    acTrayIcon1->CheckNotificationArea();
   });
 }
 

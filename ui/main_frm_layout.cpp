@@ -171,7 +171,8 @@ void TMainFrm::CreateTrayMenu() {
 
 void TMainFrm::CreateHelpMenu() {
   // Linux windows have no system menu to extend: Readme, History and About sit in the
-  // window's context menu instead.
+  // window's context menu instead, with "Exit", so the program can be ended from its window
+  // also where there is no notification area.
   QWidget* client = centralWidget();
   client->setContextMenuPolicy(Qt::ActionsContextMenu);
   const auto item = [this, client](const char* name, const char* caption, auto handler) {
@@ -190,6 +191,8 @@ void TMainFrm::CreateHelpMenu() {
   item("HistoryItem", "History", [](TMainFrm* f) { f->OpenHistory(); });
   separator();
   item("AboutItem", "About", [](TMainFrm* f) { f->MainScreenImageClick(); });
+  separator();
+  item("ExitItem", "Exit", [](TMainFrm* f) { f->Exit1Click(); });
 }
 
 }  // namespace nimbalo

@@ -58,6 +58,9 @@ class MainFrmTest : public QObject {
   void closeHidesIntoTheTrayAndTheIconStays();
   void closeWithoutNotificationAreaMinimizesAndTellsOnce();
   void closeIsAllowedOnceTheSessionEnds();
+  void minimizedStartBeforeTheNotificationAreaDocksWhenItAppears();
+  void windowBroughtBackBeforeTheNotificationAreaStaysShown();
+  void windowMenuOffersExit();
   void trayMenuHasTheEntriesInOrder();
   void trayMenuEntriesReachTheirCommands();
   void exitEndsTheEventLoop();
@@ -167,7 +170,7 @@ void MainFrmTest::closeWithoutNotificationAreaMinimizesAndTellsOnce() {
   QCoreApplication::processEvents();
   QVERIFY(frm.isMinimized());
   QVERIFY(!frm.acTrayIcon1->AppHidden());
-  QVERIFY(!frm.acTrayIcon1->Icon().isVisible());
+  QVERIFY(frm.acTrayIcon1->Icon().isVisible());  // asked for: it docks once a tray appears
   QCOMPARE(prompt_.Calls.size(), std::size_t{1});
   QVERIFY(prompt_.Calls[0].Text.find("no notification area") != std::string::npos);
 
@@ -175,6 +178,66 @@ void MainFrmTest::closeWithoutNotificationAreaMinimizesAndTellsOnce() {
   frm.close();
   QCoreApplication::processEvents();
   QCOMPARE(prompt_.Calls.size(), std::size_t{1});
+}
+
+// The login case: the program starts hidden before the panel with the notification area.
+void MainFrmTest::minimizedStartBeforeTheNotificationAreaDocksWhenItAppears() {
+  bool trayUp = false;
+  TTrayIcon::SetTrayAvailability([&trayUp] { return trayUp; });
+  TMainFrm& frm = Create({QStringLiteral("nimbalo"), QStringLiteral("/minimized")});
+  frm.FormCreate();
+  QCoreApplication::processEvents();
+  QVERIFY(frm.isMinimized());
+  QVERIFY(!frm.acTrayIcon1->AppHidden());
+  QVERIFY(frm.acTrayIcon1->Icon().isVisible());
+  QVERIFY(prompt_.Calls.empty());  // the panel is usually just late: nothing to explain yet
+
+  Advance(3, 1000);
+  QVERIFY(frm.isMinimized());
+  trayUp = true;
+  Advance(1, 1000);
+  QVERIFY(!frm.isVisible());
+  QVERIFY(frm.acTrayIcon1->AppHidden());
+  QVERIFY(frm.acTrayIcon1->Icon().isVisible());
+  QVERIFY(prompt_.Calls.empty());
+
+  emit frm.acTrayIcon1->Icon().activated(QSystemTrayIcon::Trigger);
+  QVERIFY(frm.isVisible());
+  QVERIFY(!frm.isMinimized());
+  QVERIFY(!frm.acTrayIcon1->AppHidden());
+}
+
+void MainFrmTest::windowBroughtBackBeforeTheNotificationAreaStaysShown() {
+  bool trayUp = false;
+  TTrayIcon::SetTrayAvailability([&trayUp] { return trayUp; });
+  TMainFrm& frm = Create({QStringLiteral("nimbalo"), QStringLiteral("/minimized")});
+  frm.FormCreate();
+  QCoreApplication::processEvents();
+  QVERIFY(frm.isMinimized());
+  frm.acTrayIcon1->RestoreMainWindow();
+  QCoreApplication::processEvents();
+  trayUp = true;
+  Advance(2, 1000);
+  QVERIFY(frm.isVisible());
+  QVERIFY(!frm.isMinimized());
+  QVERIFY(!frm.acTrayIcon1->AppHidden());
+}
+
+void MainFrmTest::windowMenuOffersExit() {
+  TMainFrm& frm = Create();
+  frm.FormCreate();
+  frm.show();
+  QStringList entries;
+  for (const QAction* action : frm.centralWidget()->actions())
+    entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  QCOMPARE(entries, (QStringList{"Readme", "History", "-", "About", "-", "Exit"}));
+  QCOMPARE(frm.centralWidget()->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+  QTimer::singleShot(0, &frm, [&frm] {
+    frm.centralWidget()->findChild<QAction*>(QStringLiteral("ExitItem"))->trigger();
+  });
+  QCOMPARE(QApplication::exec(), 0);
+  QVERIFY(frm.Ending());
 }
 
 void MainFrmTest::closeIsAllowedOnceTheSessionEnds() {
