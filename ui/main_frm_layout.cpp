@@ -1,8 +1,10 @@
 // The main window's components and menus.
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "base/program_info.h"
@@ -134,6 +136,10 @@ void TMainFrm::CreateComponents() {
   setStatusBar(StatusBar1);
 
   setFixedSize(532, 396 + StatusBar1->sizeHint().height());
+  // Centred on the desktop; window managers that place new windows themselves may move it.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
 }
 
 void TMainFrm::CreateTrayMenu() {

@@ -19,6 +19,7 @@
 #include "tests/support/test_home.h"
 #include "tests/ui/qt_test_support.h"
 #include "ui/event_sound.h"
+#include "ui/image_button.h"
 #include "ui/qt_text.h"
 #include "ui/tray_icon.h"
 
@@ -61,6 +62,8 @@ class MainFrmTest : public QObject {
   void minimizedStartBeforeTheNotificationAreaDocksWhenItAppears();
   void windowBroughtBackBeforeTheNotificationAreaStaysShown();
   void windowMenuOffersExit();
+  void windowHasMinimiseAndCloseButNoMaximise();
+  void focusFrameOnlyAfterTheKeyboardMovesTheFocus();
   void trayMenuHasTheEntriesInOrder();
   void trayMenuEntriesReachTheirCommands();
   void exitEndsTheEventLoop();
@@ -238,6 +241,31 @@ void MainFrmTest::windowMenuOffersExit() {
   });
   QCOMPARE(QApplication::exec(), 0);
   QVERIFY(frm.Ending());
+}
+
+void MainFrmTest::windowHasMinimiseAndCloseButNoMaximise() {
+  TMainFrm& frm = Create();
+  const Qt::WindowFlags flags = frm.windowFlags();
+  QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));  // exactly these buttons, no defaults
+  QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+  QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+  QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+  QCOMPARE(frm.minimumSize(), frm.maximumSize());
+}
+
+void MainFrmTest::focusFrameOnlyAfterTheKeyboardMovesTheFocus() {
+  TMainFrm& frm = Create();
+  frm.FormCreate();
+  frm.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&frm));
+  frm.activateWindow();
+  frm.IBtn1->setFocus(Qt::ActiveWindowFocusReason);
+  QVERIFY(frm.IBtn1->hasFocus());
+  QVERIFY(!frm.IBtn1->ShowsFocusFrame());
+  QTest::keyClick(&frm, Qt::Key_Tab);
+  QVERIFY(frm.MainCreateSigBtn->hasFocus());
+  QVERIFY(frm.MainCreateSigBtn->ShowsFocusFrame());
 }
 
 void MainFrmTest::closeIsAllowedOnceTheSessionEnds() {
