@@ -62,6 +62,8 @@ class MainFrmTest : public QObject {
   void minimizedStartBeforeTheNotificationAreaDocksWhenItAppears();
   void windowBroughtBackBeforeTheNotificationAreaStaysShown();
   void windowMenuOffersExit();
+  void autostartEntryAtStart_data();
+  void autostartEntryAtStart();
   void windowHasMinimiseAndCloseButNoMaximise();
   void focusFrameOnlyAfterTheKeyboardMovesTheFocus();
   void trayMenuHasTheEntriesInOrder();
@@ -241,6 +243,50 @@ void MainFrmTest::windowMenuOffersExit() {
   });
   QCOMPARE(QApplication::exec(), 0);
   QVERIFY(frm.Ending());
+}
+
+void MainFrmTest::autostartEntryAtStart_data() {
+  QTest::addColumn<bool>("firstRun");
+  QTest::addColumn<bool>("installed");
+  QTest::addColumn<bool>("launchAtStart");
+  QTest::addColumn<QString>("existing");  // the program of an entry there before; "" none
+  QTest::addColumn<bool>("written");
+  const QString gone = QStringLiteral("/nonexistent/build/bin/nimbalo");
+  const QString there = QStringLiteral("/bin/sh");
+  QTest::newRow("first run, installed") << true << true << true << "" << true;
+  QTest::newRow("first run, build tree") << true << false << true << "" << false;
+  QTest::newRow("first run, installed, switched off") << true << true << false << "" << false;
+  QTest::newRow("later run, no entry") << false << true << true << "" << false;
+  QTest::newRow("program gone") << false << false << true << gone << true;
+  QTest::newRow("program gone, switched off") << false << true << false << gone << false;
+  QTest::newRow("program there") << false << false << true << there << false;
+}
+
+// A first start creates the entry only for an installed program; an entry whose program is
+// gone (a deleted build tree) is taken over by the program that starts now.
+void MainFrmTest::autostartEntryAtStart() {
+  QFETCH(bool, firstRun);
+  QFETCH(bool, installed);
+  QFETCH(bool, launchAtStart);
+  QFETCH(QString, existing);
+  QFETCH(bool, written);
+  if (firstRun) RegKey::DeleteKey(Hive::CurrentUser, kMainKey);
+  MainKey().WriteDword("LaunchStartUp", launchAtStart ? 1 : 0);
+  if (!existing.isEmpty()) {
+    QVERIFY(WriteAutostartEntry("Nimbalo", existing.toStdString()));
+  }
+  if (installed) ProgramFolder = std::string("/opt/test/") + NIMBALO_INSTALL_LIBDIR + "/";
+  const std::string program = ProgramFolder + "nimbalo";
+
+  Create().FormCreate();
+  const auto entry = AutostartEntryProgram("Nimbalo");
+  if (written) {
+    QCOMPARE(entry, std::optional<std::string>(program));
+  } else if (existing.isEmpty()) {
+    QCOMPARE(entry, std::nullopt);
+  } else {
+    QCOMPARE(entry, std::optional<std::string>(existing.toStdString()));
+  }
 }
 
 void MainFrmTest::windowHasMinimiseAndCloseButNoMaximise() {
