@@ -25,10 +25,13 @@ TimerService::~TimerService() {
 }
 
 namespace {
-// The thread wakes this long after the earliest tick is due. A handler switches its timer off
-// and on, which moves that timer's next tick by the millisecond or so the handler ran; the
-// slack lets one wake-up serve it. The delay is carried over, so the ticks do not drift.
-constexpr std::int64_t kSlackMs = 2;
+// How late a tick may come: 5% of its interval, at least 2 ms. One wake-up then serves every
+// timer due by then (the minute timers ride along with the one-second clock), and a handler
+// that switches its timer off and on, which moves that timer's next tick by the millisecond
+// or so it ran, needs no second wake-up. The delay counts towards the next tick: no drift.
+std::int64_t Lateness(std::uint32_t interval) {
+  return std::max<std::int64_t>(2, interval / 20);
+}
 }  // namespace
 
 TimerService& TimerService::Shared() {
@@ -54,7 +57,7 @@ void TimerService::Poll() {
   {
     std::lock_guard lock(mutex_);
     due = AdvanceLocked();
-    planned_wake_ = NextTickAtLocked();
+    planned_wake_ = WakeAtLocked();
   }
   Deliver(due);
 }
@@ -62,6 +65,11 @@ void TimerService::Poll() {
 std::optional<std::int64_t> TimerService::NextTickAt() {
   std::lock_guard lock(mutex_);
   return NextTickAtLocked();
+}
+
+std::optional<std::int64_t> TimerService::WakeAt() {
+  std::lock_guard lock(mutex_);
+  return WakeAtLocked();
 }
 
 std::uint64_t TimerService::EarlyWakeUps() {
@@ -86,7 +94,7 @@ void TimerService::Change(Slot& slot, const std::function<void(Slot&)>& change) 
     std::lock_guard lock(mutex_);
     due = AdvanceLocked();
     change(slot);
-    const auto next = NextTickAtLocked();
+    const auto next = WakeAtLocked();
     // Only a tick due before the waiting side's planned wake-up needs it woken. A handler that
     // switches its own timer off and on leaves the tick where the plan already has it.
     earlier = next && (!planned_wake_ || *next < *planned_wake_);
@@ -123,6 +131,16 @@ TimerService::DueTicks TimerService::AdvanceLocked() {
   return due;
 }
 
+std::optional<std::int64_t> TimerService::WakeAtLocked() const {
+  std::optional<std::int64_t> wake;
+  for (const auto& slot : slots_) {
+    if (!slot->active || slot->interval == 0) continue;
+    const std::int64_t at = last_ + slot->interval - slot->accumulated + Lateness(slot->interval);
+    if (!wake || at < *wake) wake = at;
+  }
+  return wake;
+}
+
 std::optional<std::int64_t> TimerService::NextTickAtLocked() const {
   std::optional<std::int64_t> next;
   for (const auto& slot : slots_) {
@@ -153,10 +171,10 @@ void TimerService::Run() {
     }
     const std::uint64_t seen = changes_;
     const auto woken = [this, seen] { return stopping_ || changes_ != seen; };
-    planned_wake_ = NextTickAtLocked();
+    planned_wake_ = WakeAtLocked();
     if (planned_wake_) {
       const std::int64_t wait = std::max<std::int64_t>(0, *planned_wake_ - clock_.NowMs());
-      changed_.wait_for(lock, std::chrono::milliseconds(wait + kSlackMs), woken);
+      changed_.wait_for(lock, std::chrono::milliseconds(wait), woken);
     } else {
       changed_.wait(lock, woken);
     }

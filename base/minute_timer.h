@@ -1,6 +1,7 @@
 // The counting timer of the main window: time accumulates towards `Interval` while the timer
 // is active, and each tick is delivered on the user-interface thread. One timing thread serves
-// every timer and sleeps until the next tick is due.
+// every timer and sleeps until the next tick is due, or a little after, so that one wake-up
+// serves every timer due by then.
 #pragma once
 
 #include <condition_variable>
@@ -44,10 +45,13 @@ class TimerService {
   // Starts the thread that waits for the next due tick and polls then. Call at most once.
   void StartThread();
   // Adds the time elapsed since the last poll to every active timer and posts the ticks due;
-  // then waits, as the thread does, until the next tick is due.
+  // then plans, as the thread does, to look again at WakeAt().
   void Poll();
   // The clock time of the earliest tick due; none while no active timer can tick.
   std::optional<std::int64_t> NextTickAt();
+  // When the waiting side looks at the timers next: a tick may come a little late (5% of
+  // its interval) so that one wake-up serves every timer due by then.
+  std::optional<std::int64_t> WakeAt();
   // How often a change of a timer had to wake the waiting thread before its planned time.
   std::uint64_t EarlyWakeUps();
 
@@ -71,6 +75,7 @@ class TimerService {
   void StartThreadIfNeeded();
   DueTicks AdvanceLocked();
   std::optional<std::int64_t> NextTickAtLocked() const;
+  std::optional<std::int64_t> WakeAtLocked() const;
   static void Deliver(const DueTicks& due);
   void Run();
 

@@ -234,6 +234,25 @@ TEST_F(MinuteTimerTest, TickMovedBeforeThePlannedWakeUpWakesTheWaitingSide) {
   EXPECT_EQ(fast.TickCount(), 0u);
 }
 
+// Ticks may come a little late (5% of the interval), so the minute timers ride along with
+// the one-second clock instead of waking the program on their own.
+TEST_F(MinuteTimerTest, OneWakeUpServesEveryTimerDueByThen) {
+  MinuteTimer second(service_);
+  clock_.now = 400;
+  MinuteTimer minute(service_);
+  minute.SetInterval(60000);  // due at 60400, between two ticks of the clock
+  int wakeUps = 0;
+  for (auto at = service_.WakeAt(); at && *at <= 180000; at = service_.WakeAt()) {
+    clock_.now = *at;
+    service_.Poll();
+    ui_.ProcessEvents();
+    ++wakeUps;
+  }
+  EXPECT_EQ(minute.TickCount(), 2u);
+  EXPECT_EQ(second.TickCount(), 179u);  // 50 ms late each, without drifting
+  EXPECT_EQ(wakeUps, 179);
+}
+
 std::size_t ThreadsOfThisProcess() {
   std::size_t count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
