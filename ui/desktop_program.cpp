@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <chrono>
+#include <clocale>
 
 #include "app/desktop.h"
 #include "app/startup.h"
@@ -56,6 +57,8 @@ static int RunDesktop(int argc, char** argv) {
   DisplayWatch display;
   QApplication app(argc, argv);
   display.Connected();
+  // Qt takes the user's whole locale; numbers stay in the C form that files expect.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QLatin1String(ApplicationTitle));
   QApplication::setApplicationVersion(QStringLiteral(NIMBALO_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("nimbalo"));
