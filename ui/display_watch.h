@@ -3,7 +3,6 @@
 // without one, and ends the program with exit code 1.
 #pragma once
 
-#include <QString>
 #include <QtGlobal>
 
 namespace nimbalo {
@@ -24,8 +23,5 @@ class DisplayWatch {
   QtMessageHandler previous_ = nullptr;
   bool watching_ = true;
 };
-
-// The text shown when no display can be opened; `reason` says what was tried.
-QString NoDisplayMessage(const QString& reason);
 
 }  // namespace nimbalo
