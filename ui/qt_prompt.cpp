@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "ui/qt_text.h"
+#include "ui/window_border.h"
 
 namespace nimbalo {
 
@@ -72,6 +73,7 @@ PromptResult QtPrompt::MessageBox(const std::string& text, const std::string& ca
   QMessageBox box(ToQt(icon), FromCp1252(caption), PromptText(text), ToQt(buttons), parent);
   if (buttons == PromptButtons::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
   box.setWindowModality(Qt::ApplicationModal);
+  UseDialogBorder(box);
   // With none of our windows on screen (the program sits in the tray) the box must still
   // come to the front.
   if (parent == nullptr) box.setWindowFlag(Qt::WindowStaysOnTopHint);
