@@ -29,8 +29,9 @@ namespace nimbalo {
 TSettingsFrm* SettingsFrm = nullptr;
 
 TSettingsFrm::TSettingsFrm(SettingsHost& host, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
       host_(host) {
   SettingsFrm = this;
   setObjectName("SettingsFrm");
