@@ -4,7 +4,8 @@
 namespace nimbalo {
 
 inline constexpr const char* ApplicationTitle = "Nimbalo";
-inline constexpr const char* ProgramTitle = "Nimbalo v1.5";
+// The version comes from the build (project version in CMakeLists.txt), as does the package's.
+inline constexpr const char* ProgramTitle = "Nimbalo v" NIMBALO_SHORT_VERSION;
 inline constexpr const char* ReleaseDate = "June 30th, 2013";
 // The maker's web address: the Referer and user agent of downloads and the "Created by" link.
 inline constexpr const char* MakerAddress = "https://nimbalo.example.org";
