@@ -125,6 +125,11 @@ bool WriteAutostartEntry(const std::string& name, const std::string& program) {
       "Exec=" +
       StringValue(DesktopExecArgument(program) + " /minimized") +
       "\n"
+      // Once the program is removed (the package uninstalled), the desktop skips the entry
+      // instead of failing to start it at every login.
+      "TryExec=" +
+      StringValue(program) +
+      "\n"
       "Icon=nimbalo\n"
       "Terminal=false\n"
       "X-GNOME-Autostart-enabled=true\n";

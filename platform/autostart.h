@@ -11,7 +11,8 @@ namespace nimbalo {
 std::string AutostartEntryPath(const std::string& name);
 
 // Writes (or replaces) the entry titled `name` that runs `program` with "/minimized",
-// creating the autostart folder when needed. False when it could not be written.
+// creating the autostart folder when needed; the desktop skips it once `program` is gone.
+// False when it could not be written.
 bool WriteAutostartEntry(const std::string& name, const std::string& program);
 // False when there was no entry or it could not be removed.
 bool RemoveAutostartEntry(const std::string& name);

@@ -44,12 +44,14 @@ TEST_F(AutostartTest, EntryStartsTheProgramMinimizedAndCreatesTheFolder) {
   EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos);
   EXPECT_NE(entry.find("\nName=Nimbalo\n"), std::string::npos);
   EXPECT_NE(entry.find("\nExec=\"/home/ann smith/bin/nimbalo\" /minimized\n"), std::string::npos);
+  EXPECT_NE(entry.find("\nTryExec=/home/ann smith/bin/nimbalo\n"), std::string::npos);
 }
 
 TEST_F(AutostartTest, BackslashIsEscapedOnceForTheArgumentAndOnceForTheValue) {
   ASSERT_TRUE(WriteAutostartEntry("Nimbalo", "/opt/a\\b/nimbalo"));
-  EXPECT_NE(test::ReadFile(EntryPath()).find("\nExec=\"/opt/a\\\\\\\\b/nimbalo\" /minimized\n"),
-            std::string::npos);
+  const std::string entry = test::ReadFile(EntryPath());
+  EXPECT_NE(entry.find("\nExec=\"/opt/a\\\\\\\\b/nimbalo\" /minimized\n"), std::string::npos);
+  EXPECT_NE(entry.find("\nTryExec=/opt/a\\\\b/nimbalo\n"), std::string::npos);
 }
 
 TEST_F(AutostartTest, WritingAgainReplacesTheEntry) {
