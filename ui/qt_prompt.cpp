@@ -1,7 +1,10 @@
 #include "ui/qt_prompt.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include "ui/qt_text.h"
@@ -96,6 +99,20 @@ std::optional<std::string> QtPrompt::ChooseOpenFile(const std::string& title,
                                    FromCp1252(filter), nullptr, QFileDialog::DontUseNativeDialog);
   if (file.isEmpty()) return std::nullopt;
   return ToPath(file);
+}
+
+std::string QtPrompt::InputBox(const std::string& caption, const std::string& prompt,
+                               const std::string& proposed) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(Parent(), FromCp1252(caption), PromptText(prompt),
+                                             QLineEdit::Normal, FromCp1252(proposed), &ok);
+  return ok ? ToCp1252(text) : proposed;
+}
+
+std::optional<std::uint32_t> QtPrompt::ChooseColor(std::uint32_t start) {
+  const QColor chosen = QColorDialog::getColor(QColor::fromRgb(start & 0xFFFFFF), Parent());
+  if (!chosen.isValid()) return std::nullopt;
+  return static_cast<std::uint32_t>(chosen.rgb() & 0xFFFFFF);
 }
 
 }  // namespace nimbalo
