@@ -2,7 +2,6 @@
 
 #include <QImageReader>
 #include <QMovie>
-#include <QTextFrame>
 
 #include "designer/template_document.h"
 #include "designer/view_document.h"
@@ -37,8 +36,12 @@ void THtmlView::SetHTML(std::vector<std::string> lines) {
 }
 
 void THtmlView::SetBodyBorder(bool on) {
-  body_border_ = on;
-  ShowDocument();
+  // A browser in the compatible mode stretches the body over the whole view, so the body's
+  // border frames the view whatever the document holds.
+  setStyleSheet(on ? QStringLiteral("QTextBrowser { border: %1px groove %2; }")
+                         .arg(kBorderWidth)
+                         .arg(kBorderColor.name())
+                   : QString());
 }
 
 void THtmlView::ShowDocument() {
@@ -49,13 +52,6 @@ void THtmlView::ShowDocument() {
   // Resources of the document before would otherwise be taken for the new pictures.
   document()->clear();
   setHtml(FromCp1252(doc.Html));
-  if (body_border_) {
-    QTextFrameFormat body = document()->rootFrame()->frameFormat();
-    body.setBorderStyle(QTextFrameFormat::BorderStyle_Groove);
-    body.setBorderBrush(kBorderColor);
-    body.setBorder(kBorderWidth);
-    document()->rootFrame()->setFrameFormat(body);
-  }
   if (doc.Sound) {
     if (!player_) player_ = MakeSoundPlayer();
     player_->Play(doc.Sound->File, doc.Sound->Loops);

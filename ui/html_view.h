@@ -40,7 +40,6 @@ class THtmlView : public QTextBrowser {
   std::vector<std::string> pictures_;
   std::vector<std::unique_ptr<QMovie>> movies_;
   std::unique_ptr<SoundPlayer> player_;
-  bool body_border_ = false;
 };
 
 }  // namespace nimbalo

@@ -99,6 +99,8 @@ void TOrderFrm::ListBox1DragDrop(const QPoint& point) {
     if (!ListBox1->item(i)->isSelected()) continue;
     const QString text = ListBox1->item(i)->text();
     delete ListBox1->takeItem(i);
+    // The list would select the entry that takes the place of the one taken out.
+    ListBox1->clearSelection();
     if (row >= 0 && row < ListBox1->count()) {
       ListBox1->insertItem(row, text);
       moved = row;
