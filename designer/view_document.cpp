@@ -106,43 +106,51 @@ std::optional<Tag> ReadTag(std::string_view text, std::size_t at) {
   return std::nullopt;
 }
 
-// A style attribute with "#" before every bare hexadecimal colour value.
-std::string FixStyleColors(std::string_view style) {
-  std::string out;
+// A style attribute as the rich-text engine takes it: "#" before every bare hexadecimal
+// colour value, and without the declarations of no value ("font-family: ;", "color: #",
+// "font-size: pt") that a designed span holds for a style left empty. A browser passes over
+// such a declaration; the engine would drop the whole style for it.
+std::string FixStyle(std::string_view style) {
+  std::vector<std::string> kept;
   std::size_t from = 0;
   while (from <= style.size()) {
     auto end = style.find(';', from);
     if (end == std::string_view::npos) end = style.size();
-    std::string_view declaration = style.substr(from, end - from);
-    const auto colon = declaration.find(':');
-    if (colon != std::string_view::npos) {
-      std::string property = UpperCase1252(declaration.substr(0, colon));
-      while (!property.empty() && IsSpace(property.front()))
-        property.erase(property.begin());
-      while (!property.empty() && IsSpace(property.back()))
-        property.pop_back();
-      std::string_view value = declaration.substr(colon + 1);
-      std::size_t lead = 0;
-      while (lead < value.size() && IsSpace(value[lead]))
-        ++lead;
-      std::size_t trail = value.size();
-      while (trail > lead && IsSpace(value[trail - 1]))
-        --trail;
-      const bool colorProperty = property == "COLOR" || property == "BACKGROUND-COLOR" ||
-                                 property == "BACKGROUND" || property == "BORDER-COLOR";
-      if (colorProperty && IsBareHexColor(value.substr(lead, trail - lead))) {
-        out += declaration.substr(0, colon + 1);
-        out += value.substr(0, lead);
-        out += '#';
-        out += value.substr(lead);
-      } else {
-        out += declaration;
-      }
-    } else {
-      out += declaration;
-    }
-    if (end < style.size()) out += ';';
+    const std::string_view declaration = style.substr(from, end - from);
     from = end + 1;
+    const auto colon = declaration.find(':');
+    if (colon == std::string_view::npos) {
+      if (declaration.find_first_not_of(" \t\r\n\f") != std::string_view::npos)
+        kept.emplace_back(declaration);
+      continue;
+    }
+    std::string property = UpperCase1252(declaration.substr(0, colon));
+    property.erase(0, property.find_first_not_of(" \t\r\n\f"));
+    property.erase(property.find_last_not_of(" \t\r\n\f") + 1);
+    const std::string_view value = declaration.substr(colon + 1);
+    const auto lead = value.find_first_not_of(" \t\r\n\f");
+    const std::string_view bare =
+        lead == std::string_view::npos
+            ? std::string_view()
+            : value.substr(lead, value.find_last_not_of(" \t\r\n\f") + 1 - lead);
+    const bool colorProperty = property == "COLOR" || property == "BACKGROUND-COLOR" ||
+                               property == "BACKGROUND" || property == "BORDER-COLOR";
+    if (bare.empty() || (colorProperty && bare == "#") ||
+        (property == "FONT-SIZE" && UpperCase1252(bare) == "PT"))
+      continue;
+    if (colorProperty && IsBareHexColor(bare)) {
+      std::string fixed(declaration.substr(0, colon + 1 + lead));
+      fixed += '#';
+      fixed += bare;
+      kept.push_back(std::move(fixed));
+    } else {
+      kept.emplace_back(declaration);
+    }
+  }
+  std::string out;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (i > 0) out += ';';
+    out += kept[i];
   }
   return out;
 }
@@ -234,7 +242,7 @@ ViewDocument PrepareViewDocument(std::string_view html) {
       if (a.Name == "BGCOLOR" || a.Name == "BORDERCOLOR" || a.Name == "COLOR") {
         if (IsBareHexColor(value)) replacement = "#" + value;
       } else if (a.Name == "STYLE") {
-        replacement = FixStyleColors(value);
+        replacement = FixStyle(value);
       } else if (a.Name == "SRC" && tag->Name == "IMG") {
         if (std::string file = LocalFileOfLink(value); !file.empty()) {
           replacement = PictureKey(doc.Pictures.size());

@@ -29,8 +29,12 @@ TEST(PrepareViewDocument, BareColoursGetTheirHash) {
       // Colours inside a style.
       {R"(<SPAN STYLE="font-family: Arial; color: FF0000; font-size: 10pt; background-color: 00ff00">)",
        R"(<SPAN STYLE="font-family: Arial; color: #FF0000; font-size: 10pt; background-color: #00ff00">)"},
+      // Declarations of no value, which a designed span holds for a style left empty.
+      {R"(<SPAN STYLE="font-family: ; color: #C00000; font-size: pt; background-color: #">)",
+       R"(<SPAN STYLE=" color: #C00000">)"},
       {R"(<SPAN STYLE="font-family: ; color: #; font-size: pt; background-color: #">)",
-       R"(<SPAN STYLE="font-family: ; color: #; font-size: pt; background-color: #">)"},
+       R"(<SPAN STYLE="">)"},
+      {R"(<SPAN STYLE="font-size: 10pt; ">)", R"(<SPAN STYLE="font-size: 10pt">)"},
       // Only attributes of tags: text and comments keep what they say.
       {R"(COLOR="FF0000" <!-- <TD BGCOLOR="FFFFFF"> -->)",
        R"(COLOR="FF0000" <!-- <TD BGCOLOR="FFFFFF"> -->)"},

@@ -73,7 +73,9 @@ void HtmlViewTest::tableColoursWithoutHash() {
                 "<TABLE BORDER=\"2\" CELLSPACING=\"1\" WIDTH=\"100%\" id=\"AutoNumber1\" "
                 "BORDERCOLOR=\"FF0000\" >",
                 "<TR><TD WIDTH=\"100%\" ALIGN=\"CENTER\" BGCOLOR=\"FFFFCC\">",
-                "<B><SPAN STYLE=\"color: 0000FF\">Sunny</B></SPAN><BR>", "</TD></TR></TABLE>"});
+                "<B><SPAN STYLE=\"font-family: ; color: 0000FF; font-size: pt; "
+                "background-color: #\">Sunny</B></SPAN><BR>",
+                "</TD></TR></TABLE>"});
   QCOMPARE(view.HTML().size(), std::size_t{5});
   QTextTable* table = FirstTable(view.document());
   QVERIFY(table != nullptr);
