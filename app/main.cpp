@@ -7,9 +7,10 @@
 #include "app/desktop.h"
 
 int main(int argc, char** argv) {
-  // Dates and times follow the user's locale; numbers stay in the C form files expect.
-  std::setlocale(LC_ALL, "");
-  std::setlocale(LC_NUMERIC, "C");
+  // Dates and times follow the user's locale, and nothing else of the core depends on it:
+  // the command-line modes load only that part. (The desktop program's toolkit takes the
+  // whole locale when it starts.)
+  std::setlocale(LC_TIME, "");
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (const auto code = nimbalo::RunCommandLine(args, std::cout, std::cerr)) return *code;
   return nimbalo::RunDesktopProgram(argc, argv);

@@ -24,11 +24,21 @@ TimerService::~TimerService() {
   if (thread_.joinable()) thread_.join();
 }
 
+namespace {
+// How late a tick may come: 5% of its interval, at least 2 ms. One wake-up then serves every
+// timer due by then (the minute timers ride along with the one-second clock), and a handler
+// that switches its timer off and on, which moves that timer's next tick by the millisecond
+// or so it ran, needs no second wake-up. The delay counts towards the next tick: no drift.
+std::int64_t Lateness(std::uint32_t interval) {
+  return std::max<std::int64_t>(2, interval / 20);
+}
+}  // namespace
+
 TimerService& TimerService::Shared() {
   static SteadyTimerClock clock;
   static TimerService& service = []() -> TimerService& {
     static TimerService instance(clock);
-    instance.StartThread();
+    instance.thread_on_demand_ = true;
     return instance;
   }();
   return service;
@@ -38,11 +48,16 @@ void TimerService::StartThread() {
   thread_ = std::thread(&TimerService::Run, this);
 }
 
+void TimerService::StartThreadIfNeeded() {
+  if (!thread_.joinable() && NextTickAt()) StartThread();
+}
+
 void TimerService::Poll() {
   DueTicks due;
   {
     std::lock_guard lock(mutex_);
     due = AdvanceLocked();
+    planned_wake_ = WakeAtLocked();
   }
   Deliver(due);
 }
@@ -50,6 +65,16 @@ void TimerService::Poll() {
 std::optional<std::int64_t> TimerService::NextTickAt() {
   std::lock_guard lock(mutex_);
   return NextTickAtLocked();
+}
+
+std::optional<std::int64_t> TimerService::WakeAt() {
+  std::lock_guard lock(mutex_);
+  return WakeAtLocked();
+}
+
+std::uint64_t TimerService::EarlyWakeUps() {
+  std::lock_guard lock(mutex_);
+  return changes_;
 }
 
 void TimerService::Register(const std::shared_ptr<Slot>& slot) {
@@ -68,15 +93,23 @@ void TimerService::Change(Slot& slot, const std::function<void(Slot&)>& change) 
   {
     std::lock_guard lock(mutex_);
     due = AdvanceLocked();
-    const auto before = NextTickAtLocked();
     change(slot);
-    const auto after = NextTickAtLocked();
-    // Only a tick that is now due sooner needs the sleeping thread; handlers switch their
-    // timer off and on every tick, and waking for that would double the idle wake-ups.
-    earlier = after && (!before || *after < *before);
-    if (earlier) ++changes_;
+    const auto next = WakeAtLocked();
+    // Only a tick due before the waiting side's planned wake-up needs it woken. A handler that
+    // switches its own timer off and on leaves the tick where the plan already has it.
+    earlier = next && (!planned_wake_ || *next < *planned_wake_);
+    if (earlier) {
+      ++changes_;
+      planned_wake_ = next;
+    }
   }
-  if (earlier) changed_.notify_all();
+  if (earlier) {
+    changed_.notify_all();
+    // Started from the event loop: by then a command-line run has switched its timer off.
+    if (thread_on_demand_ && !thread_.joinable()) {
+      UiDispatcher().Post([this] { StartThreadIfNeeded(); });
+    }
+  }
   Deliver(due);
 }
 
@@ -96,6 +129,16 @@ TimerService::DueTicks TimerService::AdvanceLocked() {
     }
   }
   return due;
+}
+
+std::optional<std::int64_t> TimerService::WakeAtLocked() const {
+  std::optional<std::int64_t> wake;
+  for (const auto& slot : slots_) {
+    if (!slot->active || slot->interval == 0) continue;
+    const std::int64_t at = last_ + slot->interval - slot->accumulated + Lateness(slot->interval);
+    if (!wake || at < *wake) wake = at;
+  }
+  return wake;
 }
 
 std::optional<std::int64_t> TimerService::NextTickAtLocked() const {
@@ -128,9 +171,10 @@ void TimerService::Run() {
     }
     const std::uint64_t seen = changes_;
     const auto woken = [this, seen] { return stopping_ || changes_ != seen; };
-    if (const auto at = NextTickAtLocked()) {
-      changed_.wait_for(
-          lock, std::chrono::milliseconds(std::max<std::int64_t>(0, *at - clock_.NowMs())), woken);
+    planned_wake_ = WakeAtLocked();
+    if (planned_wake_) {
+      const std::int64_t wait = std::max<std::int64_t>(0, *planned_wake_ - clock_.NowMs());
+      changed_.wait_for(lock, std::chrono::milliseconds(wait), woken);
     } else {
       changed_.wait(lock, woken);
     }

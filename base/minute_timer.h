@@ -1,6 +1,7 @@
 // The counting timer of the main window: time accumulates towards `Interval` while the timer
 // is active, and each tick is delivered on the user-interface thread. One timing thread serves
-// every timer and sleeps until the next tick is due.
+// every timer and sleeps until the next tick is due, or a little after, so that one wake-up
+// serves every timer due by then.
 #pragma once
 
 #include <condition_variable>
@@ -37,15 +38,22 @@ class TimerService {
   TimerService(const TimerService&) = delete;
   TimerService& operator=(const TimerService&) = delete;
 
-  // The program's service on the steady clock, its thread started on first use.
+  // The program's service on the steady clock. Its thread is started from the user-interface
+  // thread once a timer can tick, so a run whose timers stay off never starts one.
   static TimerService& Shared();
 
   // Starts the thread that waits for the next due tick and polls then. Call at most once.
   void StartThread();
-  // Adds the time elapsed since the last poll to every active timer and posts the ticks due.
+  // Adds the time elapsed since the last poll to every active timer and posts the ticks due;
+  // then plans, as the thread does, to look again at WakeAt().
   void Poll();
   // The clock time of the earliest tick due; none while no active timer can tick.
   std::optional<std::int64_t> NextTickAt();
+  // When the waiting side looks at the timers next: a tick may come a little late (5% of
+  // its interval) so that one wake-up serves every timer due by then.
+  std::optional<std::int64_t> WakeAt();
+  // How often a change of a timer had to wake the waiting thread before its planned time.
+  std::uint64_t EarlyWakeUps();
 
  private:
   friend class MinuteTimer;
@@ -64,8 +72,10 @@ class TimerService {
   // Brings every timer up to now, then applies `change` to `slot` and wakes the thread, so
   // that a timer accumulates exactly the time it was active.
   void Change(Slot& slot, const std::function<void(Slot&)>& change);
+  void StartThreadIfNeeded();
   DueTicks AdvanceLocked();
   std::optional<std::int64_t> NextTickAtLocked() const;
+  std::optional<std::int64_t> WakeAtLocked() const;
   static void Deliver(const DueTicks& due);
   void Run();
 
@@ -74,8 +84,12 @@ class TimerService {
   std::condition_variable changed_;
   std::vector<std::shared_ptr<Slot>> slots_;
   std::int64_t last_;
+  // When the waiting side next looks at the timers; none: only when woken.
+  std::optional<std::int64_t> planned_wake_;
   std::uint64_t changes_ = 0;
   bool stopping_ = false;
+  // User-interface thread only.
+  bool thread_on_demand_ = false;
   std::thread thread_;
 };
 

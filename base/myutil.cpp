@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
-#include <thread>
 
 #include "platform/dispatcher.h"
 
@@ -43,9 +42,13 @@ void Delay(int milliseconds) {
   const TickSource ticks = tick_source != nullptr ? tick_source : &SystemTickCount;
   const std::uint32_t start = ticks();
   const auto wanted = static_cast<std::uint32_t>(milliseconds);
-  while (static_cast<std::uint32_t>(ticks() - start) < wanted) {
-    UiDispatcher().ProcessEvents();
-    std::this_thread::yield();
+  // Sleeps between events instead of spinning: the events are still handled as they come.
+  // An injected tick source is a test's clock, which real time does not move: then each turn
+  // only handles what is queued.
+  const bool real_time = tick_source == nullptr;
+  for (auto passed = static_cast<std::uint32_t>(ticks() - start); passed < wanted;
+       passed = static_cast<std::uint32_t>(ticks() - start)) {
+    UiDispatcher().WaitForEvents(std::chrono::milliseconds(real_time ? wanted - passed : 0));
   }
 }
 

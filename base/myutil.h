@@ -14,7 +14,8 @@ std::uint32_t SystemTickCount();
 void SetTickSource(TickSource source);
 
 // Waits until the tick counter has advanced by at least `milliseconds` (modulo 2^32),
-// running the user-interface thread's pending events on every turn. <= 0 returns at once.
+// handling the user-interface thread's events as they come and sleeping between them.
+// <= 0 returns at once.
 void Delay(int milliseconds);
 
 bool IsHex(const std::string& text);

@@ -6,6 +6,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
+#include "platform/text_file.h"
 
 namespace nimbalo {
 
@@ -36,6 +37,54 @@ std::string StringValue(const std::string& text) {
     }
   }
   return escaped;
+}
+
+// The value of a string key with its escapes resolved.
+std::string UnescapeValue(const std::string& value) {
+  std::string text;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      text += value[i];
+      continue;
+    }
+    switch (value[++i]) {
+      case 's':
+        text += ' ';
+        break;
+      case 'n':
+        text += '\n';
+        break;
+      case 't':
+        text += '\t';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      default:
+        text += value[i];
+    }
+  }
+  return text;
+}
+
+// The first argument of an Exec command line: quoted with its escapes, or up to a blank.
+std::string FirstExecArgument(const std::string& command) {
+  std::string argument;
+  if (!command.empty() && command.front() == '"') {
+    for (std::size_t i = 1; i < command.size() && command[i] != '"'; ++i) {
+      if (command[i] == '\\' && i + 1 < command.size()) ++i;
+      argument += command[i];
+    }
+  } else {
+    argument = command.substr(0, command.find(' '));
+  }
+  // "%%" stands for one "%" (a single one starts a field code).
+  std::string result;
+  for (std::size_t i = 0; i < argument.size(); ++i) {
+    result += argument[i];
+    if (argument[i] == '%' && i + 1 < argument.size() && argument[i + 1] == '%') ++i;
+  }
+  return result;
 }
 
 std::string Lower(std::string text) {
@@ -80,6 +129,15 @@ bool WriteAutostartEntry(const std::string& name, const std::string& program) {
       "Terminal=false\n"
       "X-GNOME-Autostart-enabled=true\n";
   return WriteFileAtomically(AutostartEntryPath(name), entry);
+}
+
+std::optional<std::string> AutostartEntryProgram(const std::string& name) {
+  const auto entry = ReadFileBytes(AutostartEntryPath(name));
+  if (!entry) return std::nullopt;
+  for (const std::string& line : SplitLines(*entry)) {
+    if (line.starts_with("Exec=")) return FirstExecArgument(UnescapeValue(line.substr(5)));
+  }
+  return std::nullopt;
 }
 
 bool RemoveAutostartEntry(const std::string& name) {

@@ -2,6 +2,7 @@
 // $XDG_CONFIG_HOME/autostart/<name>.desktop, that runs the program hidden in the tray.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace nimbalo {
@@ -14,6 +15,10 @@ std::string AutostartEntryPath(const std::string& name);
 bool WriteAutostartEntry(const std::string& name, const std::string& program);
 // False when there was no entry or it could not be removed.
 bool RemoveAutostartEntry(const std::string& name);
+
+// The program the entry titled `name` starts (the first argument of its Exec line); none
+// when there is no entry or it has no Exec line.
+std::optional<std::string> AutostartEntryProgram(const std::string& name);
 
 // One argument of an Exec line, quoted and escaped as desktop entries require (before the
 // escaping of the value itself).

@@ -2,6 +2,7 @@
 // command-line modes and the tests use QueueDispatcher.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace nimbalo {
@@ -14,6 +15,9 @@ class Dispatcher {
   // Runs whatever is pending for the user-interface thread, then returns. Called on that
   // thread by waits that must keep the program responsive (Delay, RunAndWait).
   virtual void ProcessEvents() = 0;
+  // Runs what is pending; when nothing is, sleeps until something arrives and runs it, or
+  // until `timeout` has passed. On the user-interface thread.
+  virtual void WaitForEvents(std::chrono::milliseconds timeout) = 0;
 };
 
 // The dispatcher of the running program; a QueueDispatcher until the GUI installs its own.

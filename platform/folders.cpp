@@ -71,11 +71,17 @@ std::string ExecutableFolder() {
   return path.substr(0, path.rfind('/') + 1);
 }
 
+std::string InstallPrefix(const std::string& programFolder) {
+  const std::string layout = "/" + StripSlash(NIMBALO_INSTALL_LIBDIR) + "/";
+  if (!programFolder.ends_with(layout)) return {};
+  if (programFolder.size() == layout.size()) return "/";
+  return programFolder.substr(0, programFolder.size() - layout.size());
+}
+
 std::string ProgramFilesFolder() {
-  const std::string prefix = StripSlash(NIMBALO_INSTALL_PREFIX);
-  const std::string installed = prefix + "/" + NIMBALO_INSTALL_LIBDIR + "/";
-  if (ExecutableFolder() != installed) return {};
-  return prefix + "/" + NIMBALO_INSTALL_DATADIR;
+  const std::string prefix = InstallPrefix(ExecutableFolder());
+  if (prefix.empty()) return {};
+  return (prefix == "/" ? std::string() : prefix) + "/" + NIMBALO_INSTALL_DATADIR;
 }
 
 std::string PrivateTempFolder() {

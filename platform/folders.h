@@ -11,8 +11,12 @@ std::string HomeFolder();
 std::string AppDataFolder();
 // $XDG_CONFIG_HOME, default ~/.config (no trailing "/").
 std::string ConfigHomeFolder();
-// The install prefix's share folder when the running executable is installed under the
-// prefix, else empty (a build tree has no earlier installation to look at).
+// The prefix a program in `programFolder` is installed under: the folder above the
+// installed layout's program folder (<prefix>/lib/nimbalo/), whatever prefix was given at
+// install time. Empty for any other place (a build tree).
+std::string InstallPrefix(const std::string& programFolder);
+// The install prefix's share folder when the running executable is installed, else empty
+// (a build tree has no earlier installation to look at).
 std::string ProgramFilesFolder();
 // Folder of the running executable, with a trailing "/".
 std::string ExecutableFolder();

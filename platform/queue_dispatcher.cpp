@@ -38,6 +38,10 @@ void QueueDispatcher::ProcessEvents() {
     fn();
 }
 
+void QueueDispatcher::WaitForEvents(std::chrono::milliseconds timeout) {
+  WaitAndProcess(timeout);
+}
+
 bool QueueDispatcher::WaitAndProcess(std::chrono::milliseconds timeout) {
   {
     std::unique_lock lock(mutex_);

@@ -15,6 +15,7 @@ class QueueDispatcher : public Dispatcher {
  public:
   void Post(std::function<void()> fn) override;
   void ProcessEvents() override;
+  void WaitForEvents(std::chrono::milliseconds timeout) override;
   // Waits up to `timeout` for work, then runs all that is pending. True when something ran.
   bool WaitAndProcess(std::chrono::milliseconds timeout);
   // Processes events until `done()` is true or `timeout` passes. True when `done()` held.

@@ -16,10 +16,19 @@ packages=(
   python3 clang-format
 )
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+# Installing packages needs root; as an ordinary user it goes through sudo.
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps.sh: installing packages needs root, and sudo is not installed;" >&2
+    echo "                 run this script as root once: su -c $0" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 
 if [ "${1:-}" != "--no-update" ]; then
-  $sudo apt-get update
+  "${as_root[@]}" apt-get update
 fi
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${packages[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y --no-install-recommends "${packages[@]}"

@@ -4,13 +4,18 @@
 #  1. Thunderbird starts once and makes its profile; an account is added to its prefs.js.
 #  2. While Thunderbird runs, "nimbalo --mail-setup thunderbird" refuses and writes nothing.
 #  3. Once it is closed, the set-up writes prefs.js; the signatures are made from a weather
-#     report served on 127.0.0.1.
+#     report served on 127.0.0.1. With --dialog, the set-up is what a user does on the first
+#     start: answer the first-run question, choose "Mozilla Thunderbird" on the " Email Tools "
+#     page with the keys (xdotool, under openbox), answer both boxes, OK (screenshots kept).
 #  4. Thunderbird opens a compose window (-compose): a screenshot is saved, and the compose
 #     body, read through Thunderbird's remote-control interface, must hold the weather line.
-# Usage: scripts/test-thunderbird.sh [BUILD_DIR]   (as root, or with sudo for the packages)
+# Usage: scripts/test-thunderbird.sh [--dialog] [BUILD_DIR]   (as root, or with sudo for the
+# packages)
 # Leaves its screenshots and logs in $NIMBALO_TB_OUT (default /tmp/nimbalo-thunderbird).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+via="${NIMBALO_TB_VIA:-command}"
+if [ "${1:-}" = "--dialog" ]; then via=dialog; shift; fi
 build="$(realpath -m "${1:-build}")"
 out="${NIMBALO_TB_OUT:-/tmp/nimbalo-thunderbird}"
 
@@ -18,7 +23,9 @@ if [ -z "${NIMBALO_TB_INSIDE:-}" ]; then
   sudo=""
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
   missing=()
-  for tool in thunderbird:thunderbird Xvfb:xvfb import:imagemagick python3:python3 ip:iproute2; do
+  tools=(thunderbird:thunderbird Xvfb:xvfb import:imagemagick python3:python3 ip:iproute2)
+  if [ "$via" = dialog ]; then tools+=(openbox:openbox xdotool:xdotool); fi
+  for tool in "${tools[@]}"; do
     command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
   done
   if [ "${#missing[@]}" -gt 0 ]; then
@@ -29,7 +36,8 @@ if [ -z "${NIMBALO_TB_INSIDE:-}" ]; then
   rm -rf "$out" && mkdir -p "$out"
   # A network namespace with nothing but loopback: Thunderbird cannot reach anything else.
   if [ "$(id -u)" -eq 0 ]; then netns=(unshare --net); else netns=(unshare --map-root-user --net); fi
-  exec env NIMBALO_TB_INSIDE=1 NIMBALO_TB_OUT="$out" "${netns[@]}" "$0" "$build"
+  exec env NIMBALO_TB_INSIDE=1 NIMBALO_TB_OUT="$out" NIMBALO_TB_VIA="$via" "${netns[@]}" "$0" \
+    "$build"
 fi
 
 ip link set lo up
@@ -127,10 +135,66 @@ grep -q "Thunderbird is still running" "$out/refused.err" || fail "no running me
 [ "$(sha256sum "$prof/prefs.js")" = "$before" ] || fail "prefs.js changed while Thunderbird ran"
 stop_thunderbird
 
-echo "== nimbalo --mail-setup thunderbird"
-"$build/bin/nimbalo" --mail-setup thunderbird | tee "$out/setup.out"
-grep 'mail.identity.id1' "$prof/prefs.js"
 sig="$XDG_DATA_HOME/Nimbalo/sigs/SIG_nb_default.htm"
+if [ "$via" = dialog ]; then
+  echo "== the settings dialog of the first start"
+  openbox >"$out/openbox.log" 2>&1 &
+  pids+=($!)
+  sleep 1
+  wait_window() {  # title: waits for a shown window of that title, makes it active
+    local id=""
+    for _ in $(seq 1 30); do
+      id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1)" && [ -n "$id" ] && break
+      sleep 1
+    done
+    [ -n "$id" ] || fail "no window \"$1\""
+    xdotool windowactivate --sync "$id"
+    sleep 0.5
+  }
+  gone() {  # title: waits until no window of that title is shown
+    for _ in $(seq 1 30); do
+      xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+      sleep 1
+    done
+    fail "window \"$1\" still open"
+  }
+  "$build/bin/nimbalo" >"$out/nimbalo.log" 2>&1 &
+  nimbalo_pid=$!
+  pids+=("$nimbalo_pid")
+  wait_window Confirm  # "New Nimbalo installation detected .." asks to configure now
+  xdotool key Return
+  gone Confirm
+  wait_window "Nimbalo Settings"
+  import -window root "$out/dialog-first.png"
+  # The page's tabs have the focus; Tab reaches the list: open it, find the entry by its
+  # first letters, choose it.
+  xdotool key Tab
+  sleep 0.3
+  xdotool key alt+Down
+  sleep 0.5
+  xdotool type --delay 100 Mozilla
+  xdotool key Return
+  wait_window Confirm  # "ThunderBird should be shutdown before proceeding!"
+  xdotool key Return
+  gone Confirm
+  wait_window Nimbalo  # "Signature imported to Thunderbird.."; a Warning would stop here
+  import -window root "$out/dialog-imported.png"
+  xdotool key Return
+  gone Nimbalo
+  wait_window "Nimbalo Settings"
+  import -window root "$out/dialog-chosen.png"
+  xdotool key Return  # OK, the dialog's default button
+  gone "Nimbalo Settings"
+  for _ in $(seq 1 30); do grep -qs "Alabaster" "$sig" && break; sleep 1; done
+  sleep 1
+  kill "$nimbalo_pid"
+  grep -a '"MailProgram"=dword:00000003' "$(find "$home" -name hkcu.reg)" ||
+    fail "the choice was not saved"
+else
+  echo "== nimbalo --mail-setup thunderbird"
+  "$build/bin/nimbalo" --mail-setup thunderbird | tee "$out/setup.out"
+fi
+grep 'mail.identity.id1' "$prof/prefs.js"
 grep -q "Alabaster" "$sig" || fail "no weather line in $sig"
 [ -f "$prof/prefs.js.nimbalo-backup" ] || fail "no backup"
 

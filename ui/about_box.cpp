@@ -7,6 +7,7 @@
 
 #include "base/program_info.h"
 #include "ui/pictures.h"
+#include "ui/window_border.h"
 
 namespace nimbalo {
 
@@ -14,6 +15,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName("AboutBox");
   setWindowTitle(QStringLiteral("About %1").arg(QLatin1String(ApplicationTitle)));
   setWindowIcon(AppIcon());
+  UseDialogBorder(*this);
 
   auto* icon = new QLabel;
   icon->setPixmap(Picture(QStringLiteral("nimbalo.svg"), QSize(72, 72)));

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <chrono>
+#include <clocale>
 
 #include "app/desktop.h"
 #include "app/startup.h"
@@ -12,6 +13,7 @@
 #include "base/program_info.h"
 #include "config/options.h"
 #include "platform/single_instance.h"
+#include "ui/display_watch.h"
 #include "ui/error_handler.h"
 #include "ui/loading_frm.h"
 #include "ui/main_frm.h"
@@ -51,8 +53,12 @@ class UiServices {
 };
 }  // namespace
 
-int RunDesktopProgram(int argc, char** argv) {
+static int RunDesktop(int argc, char** argv) {
+  DisplayWatch display;
   QApplication app(argc, argv);
+  display.Connected();
+  // Qt takes the user's whole locale; numbers stay in the C form that files expect.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QLatin1String(ApplicationTitle));
   QApplication::setApplicationVersion(QStringLiteral(NIMBALO_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("nimbalo"));
@@ -73,6 +79,10 @@ int RunDesktopProgram(int argc, char** argv) {
 
   TMainFrm MainFrm(QApplication::arguments());
   services.Prompt().SetOwner(&MainFrm);
+  // From here on a termination request ends the program cleanly, also during the start.
+  SessionEndWatcher session;
+  session.OnSessionEnding = [&MainFrm] { MainFrm.SessionEnd(); };
+  session.OnTerminate = [&MainFrm] { MainFrm.EndProgram(); };
 
   SingleInstanceGuard guard(ApplicationTitle, TempFolder);
   if (!guard.IsFirstInstance()) {
@@ -87,10 +97,6 @@ int RunDesktopProgram(int argc, char** argv) {
     QObject::connect(instanceNotifier, &QSocketNotifier::activated, &app,
                      [&guard] { Guarded([&guard] { guard.ServePending(); }); });
   }
-
-  SessionEndWatcher session;
-  session.OnSessionEnding = [&MainFrm] { MainFrm.SessionEnd(); };
-  session.OnTerminate = [&MainFrm] { MainFrm.EndProgram(); };
 
   // The splash goes when it first loses activation; where nothing takes the activation from
   // it (a start into the tray, a desktop without a window manager) it goes here, before
@@ -107,3 +113,8 @@ int RunDesktopProgram(int argc, char** argv) {
 }
 
 }  // namespace nimbalo
+
+// The module's entry point, found by name when the program loads the module.
+extern "C" __attribute__((visibility("default"))) int nimbalo_desktop_main(int argc, char** argv) {
+  return nimbalo::RunDesktop(argc, argv);
+}

@@ -20,6 +20,10 @@ TImageButton::TImageButton(const QString& name, const QString& picture, const QS
   setFocusPolicy(Qt::TabFocus);
 }
 
+bool TImageButton::ShowsFocusFrame() const {
+  return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 QSize TImageButton::sizeHint() const {
   return kButtonSize;
 }
@@ -29,7 +33,7 @@ void TImageButton::paintEvent(QPaintEvent*) {
   // Pressed: the hover picture, nudged down by one pixel.
   const QPoint offset = isDown() ? QPoint(0, 1) : QPoint(0, 0);
   painter.drawPixmap(offset, hovered_ ? hover_ : normal_);
-  if (hasFocus()) {
+  if (ShowsFocusFrame()) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(255, 255, 255, 170), 1, Qt::DotLine));
     painter.drawRoundedRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5), 6, 6);

@@ -16,6 +16,9 @@ class TImageButton : public QAbstractButton {
                QWidget* parent);
 
   bool Hovered() const { return hovered_; }
+  // Only once the keyboard has moved the focus in the window, as desktop buttons do: the
+  // button that has the focus when the window opens shows no frame.
+  bool ShowsFocusFrame() const;
   QSize sizeHint() const override;
 
  protected:

@@ -11,6 +11,7 @@
 #include "ui/pictures.h"
 #include "ui/qt_prompt.h"
 #include "ui/qt_text.h"
+#include "ui/window_border.h"
 
 namespace nimbalo {
 
@@ -21,6 +22,7 @@ NoticeAnswer TInfoBox::PresentNotice(const std::string& title, const std::string
   box.setWindowTitle(FromCp1252(title));
   box.setWindowIcon(AppIcon());
   box.setModal(true);
+  UseDialogBorder(box);
   if (parent == nullptr) box.setWindowFlag(Qt::WindowStaysOnTopHint);
 
   auto* icon = new QLabel;

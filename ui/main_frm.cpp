@@ -21,12 +21,12 @@
 #include "ui/pictures.h"
 #include "ui/qt_text.h"
 #include "ui/tray_icon.h"
+#include "ui/window_border.h"
 
 namespace nimbalo {
 
 TMainFrm::TMainFrm(const QStringList& arguments, TimerService& timers)
-    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(nullptr, kMainWindowFlags),
       Weather(*this),
       SigTimer(timers),
       acAccurateTimer2(timers),

@@ -11,6 +11,7 @@
 #include "base/program_info.h"
 #include "base/prompt.h"
 #include "config/settings_dialog.h"
+#include "platform/autostart.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "signature/signature_list.h"
@@ -46,11 +47,17 @@ void TMainFrm::FormCreate() {
   const std::string sigs = DataFolder + "sigs";
   if (!FolderExists(sigs) && !CreateFolder(sigs)) throw std::runtime_error("Cannot create " + sigs);
   LoadSettings();
-  if (NewInstallation) {
-    Options.StartMin = true;
-    // What an installer does elsewhere: a first start with the default "start with the
-    // desktop" really starts with the desktop, even if the settings are never opened.
-    if (Options.LaunchStartUp) RunEntries->AddRunEntry("Nimbalo", ProgramFolder + "nimbalo");
+  if (NewInstallation) Options.StartMin = true;
+  if (Options.LaunchStartUp) {
+    // What an installer does elsewhere: a first start of an installed program with the
+    // default "start with the desktop" really starts with the desktop, even if the settings
+    // are never opened. A build tree gets no entry: it may be gone by the next login. An
+    // entry left behind by a program that no longer exists is taken over.
+    const auto entry = AutostartEntryProgram(ApplicationTitle);
+    const bool firstInstalledStart = NewInstallation && !InstallPrefix(ProgramFolder).empty();
+    if (firstInstalledStart || (entry && !FileExists(*entry))) {
+      RunEntries->AddRunEntry("Nimbalo", ProgramFolder + "nimbalo");
+    }
   }
   RefreshSignatureList();
   Weather.ApplySettings();
@@ -188,6 +195,7 @@ void TMainFrm::acAccurateTimer2Timer() {
       acAccurateTimer2.Reset();
     }
     ClockPanel->setText(FromCp1252(LongTimeNow()));
+    acTrayIcon1->CheckNotificationArea();
   });
 }
 

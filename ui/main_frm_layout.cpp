@@ -1,8 +1,10 @@
 // The main window's components and menus.
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "base/program_info.h"
@@ -134,6 +136,10 @@ void TMainFrm::CreateComponents() {
   setStatusBar(StatusBar1);
 
   setFixedSize(532, 396 + StatusBar1->sizeHint().height());
+  // Centred on the desktop; window managers that place new windows themselves may move it.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
 }
 
 void TMainFrm::CreateTrayMenu() {
@@ -169,7 +175,8 @@ void TMainFrm::CreateTrayMenu() {
 
 void TMainFrm::CreateHelpMenu() {
   // Linux windows have no system menu to extend: Readme, History and About sit in the
-  // window's context menu instead.
+  // window's context menu instead, with "Exit", so the program can be ended from its window
+  // also where there is no notification area.
   QWidget* client = centralWidget();
   client->setContextMenuPolicy(Qt::ActionsContextMenu);
   const auto item = [this, client](const char* name, const char* caption, auto handler) {
@@ -188,6 +195,8 @@ void TMainFrm::CreateHelpMenu() {
   item("HistoryItem", "History", [](TMainFrm* f) { f->OpenHistory(); });
   separator();
   item("AboutItem", "About", [](TMainFrm* f) { f->MainScreenImageClick(); });
+  separator();
+  item("ExitItem", "Exit", [](TMainFrm* f) { f->Exit1Click(); });
 }
 
 }  // namespace nimbalo

@@ -1,7 +1,9 @@
 #include "ui/qt_dispatcher.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
+#include <QTimer>
 
 namespace nimbalo {
 
@@ -12,6 +14,15 @@ void QtDispatcher::Post(std::function<void()> fn) {
 
 void QtDispatcher::ProcessEvents() {
   QCoreApplication::processEvents();
+}
+
+void QtDispatcher::WaitForEvents(std::chrono::milliseconds timeout) {
+  // The timer's event ends the wait at the deadline when nothing else comes first.
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  deadline.setTimerType(Qt::PreciseTimer);
+  deadline.start(timeout);
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace nimbalo

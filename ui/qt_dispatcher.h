@@ -9,6 +9,7 @@ class QtDispatcher : public Dispatcher {
  public:
   void Post(std::function<void()> fn) override;
   void ProcessEvents() override;
+  void WaitForEvents(std::chrono::milliseconds timeout) override;
 };
 
 }  // namespace nimbalo

@@ -4,10 +4,10 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 
 #include "ui/qt_text.h"
+#include "ui/window_border.h"
 
 namespace nimbalo {
 
@@ -75,6 +75,7 @@ PromptResult QtPrompt::MessageBox(const std::string& text, const std::string& ca
   QMessageBox box(ToQt(icon), FromCp1252(caption), PromptText(text), ToQt(buttons), parent);
   if (buttons == PromptButtons::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
   box.setWindowModality(Qt::ApplicationModal);
+  UseDialogBorder(box);
   // With none of our windows on screen (the program sits in the tray) the box must still
   // come to the front.
   if (parent == nullptr) box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -103,16 +104,19 @@ std::optional<std::string> QtPrompt::ChooseOpenFile(const std::string& title,
 
 std::string QtPrompt::InputBox(const std::string& caption, const std::string& prompt,
                                const std::string& proposed) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(Parent(), FromCp1252(caption), PromptText(prompt),
-                                             QLineEdit::Normal, FromCp1252(proposed), &ok);
-  return ok ? ToCp1252(text) : proposed;
+  QInputDialog box(Parent());
+  UseDialogBorder(box);
+  box.setWindowTitle(FromCp1252(caption));
+  box.setLabelText(PromptText(prompt));
+  box.setTextValue(FromCp1252(proposed));
+  return box.exec() == QDialog::Accepted ? ToCp1252(box.textValue()) : proposed;
 }
 
 std::optional<std::uint32_t> QtPrompt::ChooseColor(std::uint32_t start) {
-  const QColor chosen = QColorDialog::getColor(QColor::fromRgb(start & 0xFFFFFF), Parent());
-  if (!chosen.isValid()) return std::nullopt;
-  return static_cast<std::uint32_t>(chosen.rgb() & 0xFFFFFF);
+  QColorDialog box(QColor::fromRgb(start & 0xFFFFFF), Parent());
+  UseDialogBorder(box);
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return static_cast<std::uint32_t>(box.selectedColor().rgb() & 0xFFFFFF);
 }
 
 }  // namespace nimbalo

@@ -29,8 +29,9 @@ namespace nimbalo {
 TSettingsFrm* SettingsFrm = nullptr;
 
 TSettingsFrm::TSettingsFrm(SettingsHost& host, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
       host_(host) {
   SettingsFrm = this;
   setObjectName("SettingsFrm");
@@ -64,7 +65,7 @@ void TSettingsFrm::CreateComponents() {
   CreatorPage = new TCreatorPage;
   MiscPage = new TMiscPage;
   ConnectionPage = new TConnectionPage;
-  EmailPage = new TEmailPage(MailClientConfigured);
+  EmailPage = new TEmailPage(MailClientConfigured, *SignaturePage);
   PageControl->addTab(CityPage, QStringLiteral(" City Selection "));
   PageControl->addTab(SignaturePage, QStringLiteral(" Signature Settings "));
   PageControl->addTab(CreatorPage, QStringLiteral(" Signature Creator"));

@@ -1,5 +1,6 @@
 #include "ui/settings_page_email.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
@@ -10,18 +11,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <QShowEvent>
+
 #include "base/prompt.h"
 #include "config/options.h"
 #include "mailclients/mail_page.h"
 #include "ui/error_handler.h"
+#include "ui/mail_windows.h"
 #include "ui/qt_prompt.h"
 #include "ui/qt_text.h"
+#include "ui/settings_page_signature.h"
 #include "ui/settings_widgets.h"
 
 namespace nimbalo {
 
-TEmailPage::TEmailPage(bool& mailClientConfigured, QWidget* parent)
-    : QWidget(parent), mail_client_configured_(mailClientConfigured) {
+TEmailPage::TEmailPage(bool& mailClientConfigured, TSignaturePage& signaturePage, QWidget* parent)
+    : QWidget(parent),
+      mail_client_configured_(mailClientConfigured),
+      signature_page_(signaturePage) {
   setObjectName("EmailPage");
   CreateComponents();
 }
@@ -73,19 +80,20 @@ void TEmailPage::CreateComponents() {
 
 void TEmailPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  Guarded([this] { AdvTabSheet5Show(); });
+  // A dialog restored after being minimised is no new showing of the page.
+  if (!event->spontaneous()) Guarded([this] { AdvTabSheet5Show(); });
 }
 
 void TEmailPage::MailProgBoxChange() {
-  mail_client_configured_ = true;
+  // Whatever the set-up reports has been shown to the user already.
+  nimbalo::MailProgBoxChange(MailProgBox->currentIndex(), *this, UiPrompt(), MailWindowCloser());
 }
 
 void TEmailPage::AdvTabSheet5Show() {
-  // A first run asks for a choice, until one was made in this dialog.
-  if (NewInstallation && !mail_client_configured_) {
-    MailProgBox->setPlaceholderText(QLatin1String(kSelectMailClientPrompt));
-    MailProgBox->setCurrentIndex(-1);
-  }
+  // A first run asks for a choice each time the page is shown, until one was made in this
+  // dialog; from then on the page keeps the choice and the texts it brought.
+  if (NewInstallation && mail_client_configured_) return;
+  nimbalo::AdvTabSheet5Show(MailProgBox->currentIndex(), *this);
 }
 
 void TEmailPage::HIGButton5Click() {
@@ -94,6 +102,35 @@ void TEmailPage::HIGButton5Click() {
   nimbalo::HIGButton5Click(
       ToCp1252(shown),
       [&shown](const std::string&) { QGuiApplication::clipboard()->setText(shown); }, UiPrompt());
+}
+
+std::string TEmailPage::SigFolderEdit() const {
+  return ToPath(signature_page_.SigFolderEdit->text());
+}
+
+void TEmailPage::SetSigFolderEdit(const std::string& folder) {
+  signature_page_.SigFolderEdit->setText(FromPath(folder));
+}
+
+bool TEmailPage::HtmlCheckbox() const {
+  return signature_page_.HtmlCheckbox->isChecked();
+}
+
+void TEmailPage::SetSigClientBoxCaption(const std::string& caption) {
+  SigClientBox->setTitle(FromCp1252(caption));
+}
+
+void TEmailPage::SetEmailClientCaption(const std::string& text) {
+  EmailClientCaption->setText(PromptText(text));
+}
+
+void TEmailPage::SetMailProgBoxText(const std::string& text) {
+  MailProgBox->setPlaceholderText(FromCp1252(text));
+  MailProgBox->setCurrentIndex(-1);
+}
+
+void TEmailPage::SetMailClientConfigured() {
+  mail_client_configured_ = true;
 }
 
 }  // namespace nimbalo

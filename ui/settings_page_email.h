@@ -1,9 +1,11 @@
-// The settings dialog's " Email Tools " page: the mail program and the default signature
-// file for other mail programs. Choosing a mail program here is what lets a first run close
-// the dialog; configuring the chosen program is not built yet.
+// The settings dialog's " Email Tools " page: choosing the mail program configures it at
+// once and tells the user what was done; the default signature file name for other mail
+// programs can be copied from here.
 #pragma once
 
 #include <QWidget>
+
+#include "mailclients/mail_page_view.h"
 
 class QComboBox;
 class QGroupBox;
@@ -13,12 +15,17 @@ class QPushButton;
 
 namespace nimbalo {
 
-class TEmailPage : public QWidget {
+class TSignaturePage;
+
+// The page is the mail routines' view of the dialog: they read the signature folder and the
+// HTML choice from the signature page and show their texts here.
+class TEmailPage : public QWidget, public MailPageView {
   Q_OBJECT
 
  public:
-  // `mailClientConfigured` is the dialog's flag, set when a mail program is chosen.
-  explicit TEmailPage(bool& mailClientConfigured, QWidget* parent = nullptr);
+  // `mailClientConfigured` is the dialog's flag, set when a mail program is chosen;
+  // `signaturePage` holds the folder and the HTML choice the set-ups use.
+  TEmailPage(bool& mailClientConfigured, TSignaturePage& signaturePage, QWidget* parent = nullptr);
 
   QGroupBox* CGroupBox7 = nullptr;  // "Import Signature Tools"
   QLabel* Label13 = nullptr;
@@ -30,11 +37,20 @@ class TEmailPage : public QWidget {
   QLineEdit* SigFileName = nullptr;
   QPushButton* HIGButton5 = nullptr;  // "Copy Sig Filename to Clipboard"
 
-  // The user chose an entry of MailProgBox.
+  // The user chose an entry of MailProgBox: configures that mail program.
   void MailProgBoxChange();
   // Each time the page is shown.
   void AdvTabSheet5Show();
   void HIGButton5Click();
+
+  // MailPageView over the dialog's controls.
+  std::string SigFolderEdit() const override;
+  void SetSigFolderEdit(const std::string& folder) override;
+  bool HtmlCheckbox() const override;
+  void SetSigClientBoxCaption(const std::string& caption) override;
+  void SetEmailClientCaption(const std::string& text) override;
+  void SetMailProgBoxText(const std::string& text) override;
+  void SetMailClientConfigured() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -43,6 +59,7 @@ class TEmailPage : public QWidget {
   void CreateComponents();
 
   bool& mail_client_configured_;
+  TSignaturePage& signature_page_;
 };
 
 }  // namespace nimbalo

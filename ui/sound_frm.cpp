@@ -22,6 +22,7 @@
 #include "ui/html_view.h"
 #include "ui/qt_text.h"
 #include "ui/settings_widgets.h"
+#include "ui/window_border.h"
 
 namespace nimbalo {
 
@@ -50,6 +51,7 @@ QWidget* MainWindow() {
 TSoundFrm::TSoundFrm(QWidget* parent) : QDialog(parent) {
   setObjectName("SoundFrm");
   setWindowTitle(QLatin1String(kSoundTitle));
+  UseDialogBorder(*this);
   CreateComponents();
   FormCreate();
 }

@@ -49,9 +49,18 @@ void TTrayIcon::SetHint(const QString& hint) {
 }
 
 void TTrayIcon::HideMainWindow() {
+  Hide(/*explainWithoutTray=*/true);
+}
+
+void TTrayIcon::Hide(bool explainWithoutTray) {
   if (app_hidden_ || ending_ || !window_) return;
+  // From the first hide on the icon stays; shown before a notification area exists, it
+  // docks by itself as soon as one appears.
+  icon_.show();
   if (!TrayAvailable()) {
+    waiting_for_tray_ = true;
     window_->showMinimized();
+    if (!explainWithoutTray) return;
     // Told from the event loop, and only if the window is still down by then: a start that
     // shows the window right away (the first run) needs no explanation.
     QTimer::singleShot(0, this, [this] {
@@ -62,10 +71,19 @@ void TTrayIcon::HideMainWindow() {
     });
     return;
   }
-  icon_.show();
+  waiting_for_tray_ = false;
   window_->hide();
   app_hidden_ = true;
   PlayEventSound("window-minimized");
+}
+
+void TTrayIcon::CheckNotificationArea() {
+  if (!waiting_for_tray_ || ending_ || !window_ || !TrayAvailable()) return;
+  waiting_for_tray_ = false;
+  // Only a window the user has left on the task bar; one brought back stays where it is.
+  if (!window_->isMinimized()) return;
+  window_->hide();
+  app_hidden_ = true;
 }
 
 void TTrayIcon::RestoreMainWindow() {
@@ -74,17 +92,18 @@ void TTrayIcon::RestoreMainWindow() {
   window_->raise();
   window_->activateWindow();
   app_hidden_ = false;
+  waiting_for_tray_ = false;
   PlayEventSound("window-unminimized");
 }
 
 void TTrayIcon::StartMinimized() {
   starts_minimized_ = true;
-  HideMainWindow();
+  Hide(/*explainWithoutTray=*/false);
 }
 
 void TTrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
   if (reason != QSystemTrayIcon::Trigger || !window_) return;
-  if (app_hidden_) {
+  if (app_hidden_ || window_->isMinimized()) {
     RestoreMainWindow();
   } else if (window_->isVisible()) {
     window_->raise();

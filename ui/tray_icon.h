@@ -33,11 +33,16 @@ class TTrayIcon : public QObject {
 
   // Hides the window into the notification area. Without a notification area there would
   // be no way back, so the window is minimised to the task bar instead and the user is
-  // told why, once.
+  // told why, once. The icon is asked for all the same: it docks when a notification area
+  // appears (a panel that starts after the program at login).
   void HideMainWindow();
   void RestoreMainWindow();
-  // Hides the window at once and keeps the program from showing it when it starts.
+  // Hides the window at once and keeps the program from showing it when it starts. Without
+  // a notification area nothing is said: the panel is usually just late.
   void StartMinimized();
+  // A window left on the task bar for want of a notification area goes into the one that
+  // has appeared since. Cheap when there is nothing to do; called by the one-second clock.
+  void CheckNotificationArea();
 
   bool AppHidden() const { return app_hidden_; }
   bool StartsMinimized() const { return starts_minimized_; }
@@ -47,6 +52,7 @@ class TTrayIcon : public QObject {
   QSystemTrayIcon& Icon() { return icon_; }
 
  private:
+  void Hide(bool explainWithoutTray);
   void Activated(QSystemTrayIcon::ActivationReason reason);
 
   QPointer<QWidget> window_;
@@ -55,6 +61,8 @@ class TTrayIcon : public QObject {
   bool starts_minimized_ = false;
   bool ending_ = false;
   bool told_no_tray_ = false;
+  // Minimised to the task bar because there was no notification area.
+  bool waiting_for_tray_ = false;
 };
 
 }  // namespace nimbalo

@@ -9,6 +9,7 @@
 
 #include "ui/pictures.h"
 #include "ui/qt_text.h"
+#include "ui/window_border.h"
 #include "update/notice_markup.h"
 
 namespace nimbalo {
@@ -32,6 +33,7 @@ TUpdateNotice::TUpdateNotice(Kind kind, const std::string& text, QWidget* parent
   setWindowIcon(AppIcon());
   setModal(true);
   if (parent == nullptr) setWindowFlag(Qt::WindowStaysOnTopHint);
+  UseDialogBorder(*this);
 
   auto* icon = new QLabel;
   icon->setObjectName("UpdateNoticeIcon");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -198,6 +199,87 @@ TEST_F(MinuteTimerTest, ZeroIntervalNeverTicks) {
   EXPECT_EQ(service_.NextTickAt(), std::nullopt);
   RunTo(100000);
   EXPECT_EQ(timer.TickCount(), 0u);
+}
+
+// Every wake-up of the waiting side costs the idle program; only a tick that moved before
+// the planned wake-up may cause one.
+TEST_F(MinuteTimerTest, HandlerSwitchingItsTimerOffAndOnDoesNotWakeTheWaitingSide) {
+  MinuteTimer timer(service_);
+  timer.OnTimer = [&] {
+    timer.SetActive(false);
+    timer.SetActive(true);
+  };
+  RunTo(100);
+  const std::uint64_t before = service_.EarlyWakeUps();
+  RunTo(5000);
+  EXPECT_EQ(timer.TickCount(), 5u);
+  EXPECT_EQ(service_.EarlyWakeUps(), before);
+}
+
+TEST_F(MinuteTimerTest, TickMovedBeforeThePlannedWakeUpWakesTheWaitingSide) {
+  MinuteTimer slow(service_);
+  slow.SetInterval(60000);
+  RunTo(100);  // the waiting side plans for 60000
+  const std::uint64_t before = service_.EarlyWakeUps();
+  MinuteTimer fast(service_);  // due at 1100
+  EXPECT_EQ(service_.EarlyWakeUps(), before + 1);
+  fast.SetInterval(500);  // sooner again
+  EXPECT_EQ(service_.EarlyWakeUps(), before + 2);
+  fast.SetInterval(2000);  // later: the planned wake-up finds nothing due and plans anew
+  fast.SetActive(false);
+  fast.Reset();
+  EXPECT_EQ(service_.EarlyWakeUps(), before + 2);
+  RunTo(60000);
+  EXPECT_EQ(slow.TickCount(), 1u);
+  EXPECT_EQ(fast.TickCount(), 0u);
+}
+
+// Ticks may come a little late (5% of the interval), so the minute timers ride along with
+// the one-second clock instead of waking the program on their own.
+TEST_F(MinuteTimerTest, OneWakeUpServesEveryTimerDueByThen) {
+  MinuteTimer second(service_);
+  clock_.now = 400;
+  MinuteTimer minute(service_);
+  minute.SetInterval(60000);  // due at 60400, between two ticks of the clock
+  int wakeUps = 0;
+  for (auto at = service_.WakeAt(); at && *at <= 180000; at = service_.WakeAt()) {
+    clock_.now = *at;
+    service_.Poll();
+    ui_.ProcessEvents();
+    ++wakeUps;
+  }
+  EXPECT_EQ(minute.TickCount(), 2u);
+  EXPECT_EQ(second.TickCount(), 179u);  // 50 ms late each, without drifting
+  EXPECT_EQ(wakeUps, 179);
+}
+
+std::size_t ThreadsOfThisProcess() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    ++count;
+  return count;
+}
+
+// A command-line refresh creates the download's timer and switches it off at once: it must
+// not pay for a timing thread.
+TEST(TimerServiceShared, StartsItsThreadOnlyWhenATimerCanTick) {
+  QueueDispatcher ui;
+  SetUiDispatcher(&ui);
+  const std::size_t threads = ThreadsOfThisProcess();
+  {
+    MinuteTimer off;
+    off.SetActive(false);
+    ui.ProcessEvents();
+  }
+  EXPECT_EQ(ThreadsOfThisProcess(), threads);
+
+  MinuteTimer timer;
+  timer.SetInterval(2);
+  ui.ProcessEvents();
+  EXPECT_EQ(ThreadsOfThisProcess(), threads + 1);
+  EXPECT_TRUE(ui.RunUntil([&] { return timer.TickCount() >= 2; }, std::chrono::seconds(30)));
+  timer.SetActive(false);
+  SetUiDispatcher(nullptr);
 }
 
 TEST(TimerServiceThread, DeliversTicksOnTheUserInterfaceThread) {

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
+#include "platform/queue_dispatcher.h"
 #include "tests/support/counting_dispatcher.h"
 #include "tests/support/test_home.h"
 
@@ -86,6 +89,35 @@ TEST(Delay, SurvivesCounterWrapAndPumpsEvents) {
   Delay(0);
   Delay(-5);
   EXPECT_EQ(pumped, 0);
+}
+
+// Counts the waits of a real queue, so a Delay that spins instead of sleeping shows.
+class CountingWaits : public QueueDispatcher {
+ public:
+  void WaitForEvents(std::chrono::milliseconds timeout) override {
+    ++waits;
+    QueueDispatcher::WaitForEvents(timeout);
+  }
+  int waits = 0;
+};
+
+TEST(Delay, SleepsUntilAnEventOrTheDeadline) {
+  CountingWaits ui;
+  SetUiDispatcher(&ui);
+  bool handled = false;
+  std::thread poster([&ui, &handled] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ui.Post([&handled] { handled = true; });
+  });
+  const std::uint32_t start = SystemTickCount();
+  Delay(300);
+  const std::uint32_t passed = SystemTickCount() - start;
+  poster.join();
+  SetUiDispatcher(nullptr);
+  EXPECT_TRUE(handled);
+  EXPECT_GE(passed, 300u);
+  // Woken by the event, then by the deadline; a millisecond of rounding may add a turn.
+  EXPECT_LE(ui.waits, 4);
 }
 
 TEST(CopyFileBlocks, Codes) {

@@ -175,6 +175,12 @@ struct OutcomeCase {
   std::optional<std::string> body;  // checked when given
 };
 
+// Lists a case by its name (ctest shows the parameter next to each test), not as the bytes
+// of the struct.
+void PrintTo(const OutcomeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class HttpOutcomeTest : public HttpFetcherTest,
                         public ::testing::WithParamInterface<OutcomeCase> {};
 

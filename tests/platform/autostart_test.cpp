@@ -60,6 +60,21 @@ TEST_F(AutostartTest, WritingAgainReplacesTheEntry) {
   EXPECT_NE(entry.find("Exec=/new/nimbalo /minimized"), std::string::npos);
 }
 
+TEST_F(AutostartTest, ProgramIsReadBackFromTheEntry) {
+  for (const std::string program :
+       {"/usr/lib/nimbalo/nimbalo", "/home/ann smith/bin/nimbalo", "/opt/100%/nimbalo",
+        "/opt/a\\b/$HOME/`x`/say \"hi\"/nimbalo"}) {
+    ASSERT_TRUE(WriteAutostartEntry("Nimbalo", program));
+    EXPECT_EQ(AutostartEntryProgram("Nimbalo"), program);
+  }
+  test::WriteFile(EntryPath(), "[Desktop Entry]\nExec=/usr/bin/nimbalo\\s/minimized\n");
+  EXPECT_EQ(AutostartEntryProgram("Nimbalo"), "/usr/bin/nimbalo");
+  test::WriteFile(EntryPath(), "[Desktop Entry]\nName=Nimbalo\n");
+  EXPECT_EQ(AutostartEntryProgram("Nimbalo"), std::nullopt);
+  ASSERT_TRUE(RemoveAutostartEntry("Nimbalo"));
+  EXPECT_EQ(AutostartEntryProgram("Nimbalo"), std::nullopt);
+}
+
 TEST_F(AutostartTest, RemoveDeletesOnlyAnExistingEntry) {
   ASSERT_TRUE(WriteAutostartEntry("Nimbalo", "/usr/bin/nimbalo"));
   EXPECT_TRUE(RemoveAutostartEntry("Nimbalo"));

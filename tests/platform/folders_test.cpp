@@ -22,6 +22,23 @@ TEST(Folders, XdgVariablesAndFallbacks) {
   EXPECT_EQ(ProgramFilesFolder(), "");  // a build tree is no installation
 }
 
+TEST(Folders, InstallPrefixComesFromWhereTheProgramRuns) {
+  const std::string layout = std::string("/") + NIMBALO_INSTALL_LIBDIR + "/";
+  const std::pair<std::string, std::string> cases[] = {
+      {"/usr/local" + layout, "/usr/local"},
+      {"/home/ann/.local" + layout, "/home/ann/.local"},  // --prefix given at install time
+      {"/opt/nimbalo 1.5" + layout, "/opt/nimbalo 1.5"},
+      {layout, "/"},
+      {"/home/ann/src/nimbalo/build/bin/", ""},  // a build tree
+      {"/usr/local/bin/", ""},
+      {"/usr/local/x" + layout.substr(1), ""},  // the layout must start at a folder
+      {"", ""},
+  };
+  for (const auto& [folder, prefix] : cases) {
+    EXPECT_EQ(InstallPrefix(folder), prefix) << folder;
+  }
+}
+
 TEST(Folders, PrivateTempFolderRefusesUnsafeCandidates) {
   test::TestHome home;
   const std::string runtime = home.RuntimeFolder();

@@ -27,8 +27,10 @@ TEST(ProgramRunning, OnlyAProgramOfThisHomeCounts) {
     ended.EndUnreaped();
     EXPECT_FALSE(ProgramRunning("claws-mail")) << "ended, not yet reaped";
   }
-  test::FakeProgram without_home(bin, "evolution", "");
-  EXPECT_TRUE(ProgramRunning("evolution")) << "a home that cannot be told counts";
+  // A name no other test asks about: such a process counts for every home, also for the
+  // tests that CTest runs at the same time.
+  test::FakeProgram without_home(bin, "no-home-prog", "");
+  EXPECT_TRUE(ProgramRunning("no-home-prog")) << "a home that cannot be told counts";
 }
 
 TEST(ProgramRunning, LongNamesCompareAsTheKernelKeepsThem) {

@@ -15,6 +15,8 @@ class CountingDispatcher : public Dispatcher {
 
   void Post(std::function<void()>) override {}
   void ProcessEvents() override { ++pumped; }
+  // Counted as one turn of the event loop; returns at once, as if an event had arrived.
+  void WaitForEvents(std::chrono::milliseconds) override { ++pumped; }
 
   int pumped = 0;
 };

@@ -19,6 +19,7 @@
 #include "tests/support/test_home.h"
 #include "tests/ui/qt_test_support.h"
 #include "ui/event_sound.h"
+#include "ui/image_button.h"
 #include "ui/qt_text.h"
 #include "ui/tray_icon.h"
 
@@ -58,6 +59,13 @@ class MainFrmTest : public QObject {
   void closeHidesIntoTheTrayAndTheIconStays();
   void closeWithoutNotificationAreaMinimizesAndTellsOnce();
   void closeIsAllowedOnceTheSessionEnds();
+  void minimizedStartBeforeTheNotificationAreaDocksWhenItAppears();
+  void windowBroughtBackBeforeTheNotificationAreaStaysShown();
+  void windowMenuOffersExit();
+  void autostartEntryAtStart_data();
+  void autostartEntryAtStart();
+  void windowHasMinimiseAndCloseButNoMaximise();
+  void focusFrameOnlyAfterTheKeyboardMovesTheFocus();
   void trayMenuHasTheEntriesInOrder();
   void trayMenuEntriesReachTheirCommands();
   void exitEndsTheEventLoop();
@@ -167,7 +175,7 @@ void MainFrmTest::closeWithoutNotificationAreaMinimizesAndTellsOnce() {
   QCoreApplication::processEvents();
   QVERIFY(frm.isMinimized());
   QVERIFY(!frm.acTrayIcon1->AppHidden());
-  QVERIFY(!frm.acTrayIcon1->Icon().isVisible());
+  QVERIFY(frm.acTrayIcon1->Icon().isVisible());  // asked for: it docks once a tray appears
   QCOMPARE(prompt_.Calls.size(), std::size_t{1});
   QVERIFY(prompt_.Calls[0].Text.find("no notification area") != std::string::npos);
 
@@ -175,6 +183,135 @@ void MainFrmTest::closeWithoutNotificationAreaMinimizesAndTellsOnce() {
   frm.close();
   QCoreApplication::processEvents();
   QCOMPARE(prompt_.Calls.size(), std::size_t{1});
+}
+
+// The login case: the program starts hidden before the panel with the notification area.
+void MainFrmTest::minimizedStartBeforeTheNotificationAreaDocksWhenItAppears() {
+  bool trayUp = false;
+  TTrayIcon::SetTrayAvailability([&trayUp] { return trayUp; });
+  TMainFrm& frm = Create({QStringLiteral("nimbalo"), QStringLiteral("/minimized")});
+  frm.FormCreate();
+  QCoreApplication::processEvents();
+  QVERIFY(frm.isMinimized());
+  QVERIFY(!frm.acTrayIcon1->AppHidden());
+  QVERIFY(frm.acTrayIcon1->Icon().isVisible());
+  QVERIFY(prompt_.Calls.empty());  // the panel is usually just late: nothing to explain yet
+
+  Advance(3, 1000);
+  QVERIFY(frm.isMinimized());
+  trayUp = true;
+  Advance(1, 1000);
+  QVERIFY(!frm.isVisible());
+  QVERIFY(frm.acTrayIcon1->AppHidden());
+  QVERIFY(frm.acTrayIcon1->Icon().isVisible());
+  QVERIFY(prompt_.Calls.empty());
+
+  emit frm.acTrayIcon1->Icon().activated(QSystemTrayIcon::Trigger);
+  QVERIFY(frm.isVisible());
+  QVERIFY(!frm.isMinimized());
+  QVERIFY(!frm.acTrayIcon1->AppHidden());
+}
+
+void MainFrmTest::windowBroughtBackBeforeTheNotificationAreaStaysShown() {
+  bool trayUp = false;
+  TTrayIcon::SetTrayAvailability([&trayUp] { return trayUp; });
+  TMainFrm& frm = Create({QStringLiteral("nimbalo"), QStringLiteral("/minimized")});
+  frm.FormCreate();
+  QCoreApplication::processEvents();
+  QVERIFY(frm.isMinimized());
+  frm.acTrayIcon1->RestoreMainWindow();
+  QCoreApplication::processEvents();
+  trayUp = true;
+  Advance(2, 1000);
+  QVERIFY(frm.isVisible());
+  QVERIFY(!frm.isMinimized());
+  QVERIFY(!frm.acTrayIcon1->AppHidden());
+}
+
+void MainFrmTest::windowMenuOffersExit() {
+  TMainFrm& frm = Create();
+  frm.FormCreate();
+  frm.show();
+  QStringList entries;
+  for (const QAction* action : frm.centralWidget()->actions())
+    entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  QCOMPARE(entries, (QStringList{"Readme", "History", "-", "About", "-", "Exit"}));
+  QCOMPARE(frm.centralWidget()->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+  QTimer::singleShot(0, &frm, [&frm] {
+    frm.centralWidget()->findChild<QAction*>(QStringLiteral("ExitItem"))->trigger();
+  });
+  QCOMPARE(QApplication::exec(), 0);
+  QVERIFY(frm.Ending());
+}
+
+void MainFrmTest::autostartEntryAtStart_data() {
+  QTest::addColumn<bool>("firstRun");
+  QTest::addColumn<bool>("installed");
+  QTest::addColumn<bool>("launchAtStart");
+  QTest::addColumn<QString>("existing");  // the program of an entry there before; "" none
+  QTest::addColumn<bool>("written");
+  const QString gone = QStringLiteral("/nonexistent/build/bin/nimbalo");
+  const QString there = QStringLiteral("/bin/sh");
+  QTest::newRow("first run, installed") << true << true << true << "" << true;
+  QTest::newRow("first run, build tree") << true << false << true << "" << false;
+  QTest::newRow("first run, installed, switched off") << true << true << false << "" << false;
+  QTest::newRow("later run, no entry") << false << true << true << "" << false;
+  QTest::newRow("program gone") << false << false << true << gone << true;
+  QTest::newRow("program gone, switched off") << false << true << false << gone << false;
+  QTest::newRow("program there") << false << false << true << there << false;
+}
+
+// A first start creates the entry only for an installed program; an entry whose program is
+// gone (a deleted build tree) is taken over by the program that starts now.
+void MainFrmTest::autostartEntryAtStart() {
+  QFETCH(bool, firstRun);
+  QFETCH(bool, installed);
+  QFETCH(bool, launchAtStart);
+  QFETCH(QString, existing);
+  QFETCH(bool, written);
+  if (firstRun) RegKey::DeleteKey(Hive::CurrentUser, kMainKey);
+  MainKey().WriteDword("LaunchStartUp", launchAtStart ? 1 : 0);
+  if (!existing.isEmpty()) {
+    QVERIFY(WriteAutostartEntry("Nimbalo", existing.toStdString()));
+  }
+  if (installed) ProgramFolder = std::string("/opt/test/") + NIMBALO_INSTALL_LIBDIR + "/";
+  const std::string program = ProgramFolder + "nimbalo";
+
+  Create().FormCreate();
+  const auto entry = AutostartEntryProgram("Nimbalo");
+  if (written) {
+    QCOMPARE(entry, std::optional<std::string>(program));
+  } else if (existing.isEmpty()) {
+    QCOMPARE(entry, std::nullopt);
+  } else {
+    QCOMPARE(entry, std::optional<std::string>(existing.toStdString()));
+  }
+}
+
+void MainFrmTest::windowHasMinimiseAndCloseButNoMaximise() {
+  TMainFrm& frm = Create();
+  const Qt::WindowFlags flags = frm.windowFlags();
+  QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));  // exactly these buttons, no defaults
+  QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+  QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+  QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+  QCOMPARE(frm.minimumSize(), frm.maximumSize());
+}
+
+void MainFrmTest::focusFrameOnlyAfterTheKeyboardMovesTheFocus() {
+  TMainFrm& frm = Create();
+  frm.FormCreate();
+  frm.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&frm));
+  frm.activateWindow();
+  frm.IBtn1->setFocus(Qt::ActiveWindowFocusReason);
+  QVERIFY(frm.IBtn1->hasFocus());
+  QVERIFY(!frm.IBtn1->ShowsFocusFrame());
+  QTest::keyClick(&frm, Qt::Key_Tab);
+  QVERIFY(frm.MainCreateSigBtn->hasFocus());
+  QVERIFY(frm.MainCreateSigBtn->ShowsFocusFrame());
 }
 
 void MainFrmTest::closeIsAllowedOnceTheSessionEnds() {
