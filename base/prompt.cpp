@@ -45,6 +45,14 @@ std::optional<std::string> Prompt::ChooseOpenFile(const std::string&, const std:
   return std::nullopt;
 }
 
+std::string Prompt::InputBox(const std::string&, const std::string&, const std::string& proposed) {
+  return proposed;
+}
+
+std::optional<std::uint32_t> Prompt::ChooseColor(std::uint32_t) {
+  return std::nullopt;
+}
+
 Prompt& UiPrompt() {
   return current != nullptr ? *current : default_prompt;
 }

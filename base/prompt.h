@@ -3,6 +3,7 @@
 // answers without blocking.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,14 @@ class Prompt {
   virtual std::optional<std::string> ChooseOpenFile(const std::string& title,
                                                     const std::string& filter,
                                                     const std::string& proposed);
+
+  // The one-line input box (Windows-1252 texts): the text entered, or `proposed` when the
+  // user cancels. A prompt without dialogs answers `proposed`.
+  virtual std::string InputBox(const std::string& caption, const std::string& prompt,
+                               const std::string& proposed);
+  // The colour dialog, starting with `start`: the chosen colour, none when the user cancels.
+  // Colours are 0xRRGGBB. A prompt without dialogs answers as if the user cancelled.
+  virtual std::optional<std::uint32_t> ChooseColor(std::uint32_t start);
 };
 
 // The prompt of the running program: prints to standard error (answering Cancel/No to

@@ -27,11 +27,6 @@ std::string OrderDigits(const TSig& sig) {
   return digits;
 }
 
-// Links are file URLs: "file:///" and the absolute path without its leading "/".
-std::string SoundUrlPath(const std::string& path) {
-  return UrlText(!path.empty() && path[0] == '/' ? std::string_view(path).substr(1) : path);
-}
-
 void AddSoundLines(const TSig& sig, std::vector<std::string>& lines) {
   if (sig.SoundMode == 1) {
     lines.push_back("<!-- BGSOUND -->");
@@ -39,8 +34,7 @@ void AddSoundLines(const TSig& sig, std::vector<std::string>& lines) {
   } else if (sig.SoundMode == 2) {
     const std::string loop = sig.SoundForever != 0 ? "infinite" : std::to_string(sig.SoundLoops);
     lines.push_back("<!-- BGSOUND -->");
-    lines.push_back("<BGSOUND src=\"file:///" + SoundUrlPath(sig.SoundFile) + "\" loop=\"" + loop +
-                    "\">");
+    lines.push_back("<BGSOUND src=\"" + FileLink(sig.SoundFile) + "\" loop=\"" + loop + "\">");
   }
 }
 
@@ -116,6 +110,11 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
 
 std::string UrlText(std::string_view text) {
   return ReplaceAll(EscapeUrl(text), "\"", "%22");
+}
+
+std::string FileLink(const std::string& path) {
+  return "file:///" + UrlText(!path.empty() && path[0] == '/' ? std::string_view(path).substr(1)
+                                                              : std::string_view(path));
 }
 
 std::string DecodeUrlText(std::string_view text) {

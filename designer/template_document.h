@@ -30,5 +30,8 @@ std::string JoinCrLf(const std::vector<std::string>& lines);
 // # % * + < > and the double quote). DecodeUrlText undoes it.
 std::string UrlText(std::string_view text);
 std::string DecodeUrlText(std::string_view text);
+// The link to a local file: "file:///" and the absolute path without its leading "/", in
+// the form of UrlText.
+std::string FileLink(const std::string& path);
 
 }  // namespace nimbalo

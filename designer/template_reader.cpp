@@ -10,6 +10,7 @@
 #include "config/options.h"
 #include "designer/elements.h"
 #include "designer/template_document.h"
+#include "platform/encoding.h"
 #include "platform/registry.h"
 #include "platform/text_file.h"
 #include "signature/template_converter.h"
@@ -230,12 +231,12 @@ std::optional<LoadedTemplate> LoadTemplate(const std::string& displayName,
   }
   if (fileName.empty()) return std::nullopt;
 
-  state.TemplatePath = TemplatesFolder() + fileName;
+  state.TemplatePath = TemplateFile(fileName);
   const auto bytes = ReadFileBytes(state.TemplatePath);
   if (!bytes) {
-    prompt.MessageBox(
-        "Cannot read the signature template " + state.TemplatePath + "\n\r" + std::strerror(errno),
-        "Error", PromptIcon::Error, PromptButtons::Ok);
+    prompt.MessageBox("Cannot read the signature template " + Utf8ToCp1252(state.TemplatePath) +
+                          "\n\r" + Utf8ToCp1252(std::strerror(errno)),
+                      "Error", PromptIcon::Error, PromptButtons::Ok);
     return std::nullopt;
   }
   const std::vector<std::string> lines = SplitLines(*bytes);

@@ -13,6 +13,7 @@
 #include "config/options.h"
 #include "designer/template_document.h"
 #include "platform/atomic_file.h"
+#include "platform/encoding.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "signature/generator.h"
@@ -97,7 +98,8 @@ std::optional<std::string> SaveTemplate(const TSig& sig, const TDesignerState& s
   std::string failure;
   if (editing) {
     target = state.TemplatePath;
-    fileName = FileNamePart(target);
+    // The list names templates in program text; the file's name on disk is UTF-8.
+    fileName = Utf8ToCp1252(FileNamePart(target));
     if (fileName.empty()) failure = "No signature template is loaded.";
   } else {
     fileName = NewTemplateName(state.TextMode ? ".txt" : ".htm");
@@ -108,8 +110,9 @@ std::optional<std::string> SaveTemplate(const TSig& sig, const TDesignerState& s
   }
   if (failure.empty() && !WriteFileDurably(target, JoinCrLf(lines))) failure = std::strerror(errno);
   if (!failure.empty()) {
-    prompt.MessageBox("Cannot save the signature template " + target + "\n\r" + failure, "Error",
-                      PromptIcon::Error, PromptButtons::Ok);
+    prompt.MessageBox(
+        "Cannot save the signature template " + Utf8ToCp1252(target) + "\n\r" + failure, "Error",
+        PromptIcon::Error, PromptButtons::Ok);
     return std::nullopt;
   }
 

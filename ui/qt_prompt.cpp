@@ -1,7 +1,9 @@
 #include "ui/qt_prompt.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include "ui/qt_text.h"
@@ -98,6 +100,23 @@ std::optional<std::string> QtPrompt::ChooseOpenFile(const std::string& title,
                                    FromCp1252(filter), nullptr, QFileDialog::DontUseNativeDialog);
   if (file.isEmpty()) return std::nullopt;
   return ToPath(file);
+}
+
+std::string QtPrompt::InputBox(const std::string& caption, const std::string& prompt,
+                               const std::string& proposed) {
+  QInputDialog box(Parent());
+  UseDialogBorder(box);
+  box.setWindowTitle(FromCp1252(caption));
+  box.setLabelText(PromptText(prompt));
+  box.setTextValue(FromCp1252(proposed));
+  return box.exec() == QDialog::Accepted ? ToCp1252(box.textValue()) : proposed;
+}
+
+std::optional<std::uint32_t> QtPrompt::ChooseColor(std::uint32_t start) {
+  QColorDialog box(QColor::fromRgb(start & 0xFFFFFF), Parent());
+  UseDialogBorder(box);
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return static_cast<std::uint32_t>(box.selectedColor().rgb() & 0xFFFFFF);
 }
 
 }  // namespace nimbalo

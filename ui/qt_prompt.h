@@ -20,6 +20,9 @@ class QtPrompt : public Prompt {
                                           const std::string& start) override;
   std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
                                             const std::string& proposed) override;
+  std::string InputBox(const std::string& caption, const std::string& prompt,
+                       const std::string& proposed) override;
+  std::optional<std::uint32_t> ChooseColor(std::uint32_t start) override;
 
  private:
   // The open modal dialog, else the owner while it is shown, else none.

@@ -46,6 +46,7 @@ TSettingsFrm::TSettingsFrm(SettingsHost& host, QWidget* parent)
     CityPage->LoadRegions();
     LoadControls();
   });
+  CreatorPage->FillSignatureList();
   PageControl->setCurrentWidget(EmailPage);
 }
 
@@ -87,6 +88,12 @@ void TSettingsFrm::CreateComponents() {
   connect(acBitBtn3, &QPushButton::clicked, this,
           [this] { Guarded([this] { acBitBtn3Click(); }); });
   SignaturePage->OnMakeSigNow = [this] { host_.MakeSigNow(); };
+  CreatorPage->ReadPreviewTexts = [this] {
+    return PreviewTexts{ToCp1252(MiscPage->PreText->text()),
+                        ToCp1252(SignaturePage->PersonSig1Edit->text()),
+                        ToCp1252(SignaturePage->PersonSig2Edit->text()),
+                        ToCp1252(SignaturePage->PersonSig3Edit->text())};
+  };
 
   // Ctrl+Tab and Ctrl+Page Down turn the page wherever the focus is; a drop-down list with
   // the focus would otherwise take them for a search.

@@ -129,6 +129,19 @@ TEST_F(SaveTemplateTest, EditingReplacesTheLoadedTemplate) {
   EXPECT_EQ(Entries(TemplatesFolder()), Lines{"nb_text.txt"});
 }
 
+TEST_F(SaveTemplateTest, TemplateWithAnAccentedNameLoadsAndSavesUnderItsEntry) {
+  // The list holds "Café.htm" in program text, the folder the file in UTF-8.
+  Template("Caf\xC3\xA9.htm", "<!-- CREATED BY: Nimbalo -->\r\n%WEATHER%\r\n");
+  List("Caf\xE9.htm", "Coffee");
+  ASSERT_TRUE(Load("Coffee").has_value());
+  EXPECT_EQ(state_.TemplatePath, TemplatesFolder() + "Caf\xC3\xA9.htm");
+  EXPECT_TRUE(shown_.SigWeather);
+  EXPECT_EQ(Save("Coffee break", true), TemplatesFolder() + "Caf\xC3\xA9.htm");
+  EXPECT_EQ(ListedNames(), Lines{"Caf\xE9.htm"});
+  EXPECT_EQ(Listed("Caf\xE9.htm"), "Coffee break");
+  EXPECT_EQ(Entries(TemplatesFolder()), Lines{"Caf\xC3\xA9.htm"});
+}
+
 TEST_F(SaveTemplateTest, FailedWriteKeepsTheTemplateAndMakesNoEntry) {
   Template("mine.htm", "the design before\r\n");
   state_.TemplatePath = TemplatesFolder() + "mine.htm";

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -57,6 +58,33 @@ class ScriptedPrompt : public Prompt {
                                             const std::string& proposed) override {
     Dialogs.push_back(title + "|" + filter + "|" + proposed);
     return NextChoice();
+  }
+
+  // Input boxes, recorded as "caption|prompt|proposed" and answered in order; the proposed
+  // text (a cancel) when no answer is left.
+  std::vector<std::string> Inputs;
+  std::deque<std::string> InputAnswers;
+
+  std::string InputBox(const std::string& caption, const std::string& prompt,
+                       const std::string& proposed) override {
+    Inputs.push_back(caption + "|" + prompt + "|" + proposed);
+    if (InputAnswers.empty()) return proposed;
+    std::string answer = InputAnswers.front();
+    InputAnswers.pop_front();
+    return answer;
+  }
+
+  // Colour dialogs: each start colour is recorded and the answers given in order; none (a
+  // cancel) when no answer is left.
+  std::vector<std::uint32_t> ColorStarts;
+  std::deque<std::optional<std::uint32_t>> ColorAnswers;
+
+  std::optional<std::uint32_t> ChooseColor(std::uint32_t start) override {
+    ColorStarts.push_back(start);
+    if (ColorAnswers.empty()) return std::nullopt;
+    auto answer = ColorAnswers.front();
+    ColorAnswers.pop_front();
+    return answer;
   }
 
  private:
