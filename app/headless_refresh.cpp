@@ -18,17 +18,7 @@ class CollectingPrompt : public Prompt {
   PromptResult MessageBox(const std::string& text, const std::string& caption, PromptIcon,
                           PromptButtons buttons) override {
     messages.push_back(MessageLine(text, caption));
-    switch (buttons) {
-      case PromptButtons::Ok:
-        return PromptResult::Ok;
-      case PromptButtons::OkCancel:
-        return PromptResult::Cancel;
-      case PromptButtons::YesNo:
-      case PromptButtons::YesNoCancel:
-      case PromptButtons::YesNoDefaultNo:
-        return PromptResult::No;
-    }
-    return PromptResult::Cancel;
+    return UnseenAnswer(buttons);
   }
   std::vector<std::string> messages;
 };

@@ -18,17 +18,7 @@ class StderrPrompt : public Prompt {
       message += text[i];
     }
     std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(caption).c_str(), Cp1252ToUtf8(message).c_str());
-    switch (buttons) {
-      case PromptButtons::Ok:
-        return PromptResult::Ok;
-      case PromptButtons::OkCancel:
-        return PromptResult::Cancel;
-      case PromptButtons::YesNo:
-      case PromptButtons::YesNoCancel:
-      case PromptButtons::YesNoDefaultNo:
-        return PromptResult::No;
-    }
-    return PromptResult::Cancel;
+    return UnseenAnswer(buttons);
   }
 };
 
@@ -51,6 +41,20 @@ std::string Prompt::InputBox(const std::string&, const std::string&, const std::
 
 std::optional<std::uint32_t> Prompt::ChooseColor(std::uint32_t) {
   return std::nullopt;
+}
+
+PromptResult UnseenAnswer(PromptButtons buttons) {
+  switch (buttons) {
+    case PromptButtons::Ok:
+      return PromptResult::Ok;
+    case PromptButtons::OkCancel:
+      return PromptResult::Cancel;
+    case PromptButtons::YesNo:
+    case PromptButtons::YesNoCancel:
+    case PromptButtons::YesNoDefaultNo:
+      return PromptResult::No;
+  }
+  return PromptResult::Cancel;
 }
 
 Prompt& UiPrompt() {

@@ -40,6 +40,10 @@ class Prompt {
   virtual std::optional<std::uint32_t> ChooseColor(std::uint32_t start);
 };
 
+// The answer of a box that nobody sees (the command line): OK where it is the only button,
+// else the one that leaves things as they are.
+PromptResult UnseenAnswer(PromptButtons buttons);
+
 // The prompt of the running program: prints to standard error (answering Cancel/No to
 // questions) until the GUI installs its own.
 Prompt& UiPrompt();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "mailclients/text_lines.h"
+#include "platform/quoted_text.h"
 
 namespace nimbalo {
 
@@ -23,26 +24,7 @@ std::filesystem::path Normal(const std::string& path) {
 }  // namespace
 
 std::string PrefsString(std::string_view value) {
-  std::string out;
-  for (const char c : value) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '"':
-        out += "\\\"";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return EscapeQuoted(value);
 }
 
 std::string RelativeDescriptor(const std::string& profileFolder, const std::string& file) {

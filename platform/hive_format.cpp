@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/encoding.h"
+#include "platform/quoted_text.h"
 
 namespace nimbalo::hive {
 
@@ -292,31 +293,6 @@ bool IsComment(std::string_view trimmed) {
   return !trimmed.empty() && trimmed.front() == ';';
 }
 
-// The whole file; on failure `error_line` is the 1-based line that could not be parsed.
-std::string Escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  for (const char c : text) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '"':
-        out += "\\\"";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 void AppendHexByte(std::string& out, unsigned char byte) {
   constexpr char kDigits[] = "0123456789abcdef";
   out += kDigits[byte >> 4];
@@ -344,7 +320,7 @@ void AppendValue(std::string& out, const std::string& name, const RegValue& valu
     out += '@';
   } else {
     out += '"';
-    out += Escape(Cp1252ToUtf8(name));
+    out += EscapeQuoted(Cp1252ToUtf8(name));
     out += '"';
   }
   out += '=';
@@ -352,7 +328,7 @@ void AppendValue(std::string& out, const std::string& name, const RegValue& valu
   const bool plain_text = std::none_of(data.begin(), data.end(), IsControl);
   if (value.Type == RegType::Sz && plain_text) {
     out += '"';
-    out += Escape(Cp1252ToUtf8(data));
+    out += EscapeQuoted(Cp1252ToUtf8(data));
     out += '"';
   } else if (value.Type == RegType::Dword && data.size() == 4) {
     char digits[9];
