@@ -2,7 +2,8 @@
 // with an animated picture in the Signature Creator's preview, starts a new design, plays a
 // sound in the background sound dialog, and closes everything again, as a user trying the
 // designer would. Prints VmRSS after each tenth opening; a leak shows as a steady climb.
-// Runs on the offscreen platform unless told otherwise; usage: bench_settings_memory [N]
+// Runs on the offscreen platform unless told otherwise.
+// Usage: bench_settings_memory [N] [--no-sound]   (--no-sound leaves the player out)
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
@@ -85,7 +86,7 @@ void WriteTone(const std::string& path) {
       << std::string("\x02\x00\x10\x00", 4) << "data" << le32(samples.size()) << samples;
 }
 
-void OpenAndClose(Host& host, const std::string& tone) {
+void OpenAndClose(Host& host, const std::string& tone, bool playSound) {
   TSettingsFrm frm(host);
   frm.show();
   TCreatorPage& page = *frm.CreatorPage;
@@ -95,12 +96,12 @@ void OpenAndClose(Host& host, const std::string& tone) {
   emit page.SigBox->activated(eyes);
   RunEvents(150);
   page.CreateSigBtn->click();
-  {
+  if (playSound) {
     TSoundFrm sound(&frm);
     sound.show();
     sound.SoundEdit->setText(FromPath(tone));
     sound.acBitBtn2->click();
-    RunEvents(100);
+    RunEvents(300);
   }
   page.HIGButton4->click();
   frm.reject();
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
   using namespace nimbalo;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   const int openings = argc > 1 ? std::atoi(argv[1]) : 50;
+  const bool sound = !(argc > 2 && std::string(argv[2]) == "--no-sound");
   bench::PrivateHome home;
   QApplication app(argc, argv);
   // Only the figures: the offscreen platform and a machine without sound output complain.
@@ -133,10 +135,10 @@ int main(int argc, char** argv) {
 
   // The first openings load fonts, plugins and caches that stay for the whole run.
   for (int i = 0; i < 5; ++i)
-    OpenAndClose(host, tone);
+    OpenAndClose(host, tone, sound);
   std::printf("after 5 warm-up openings: %ld kB\n", ResidentKb());
   for (int i = 1; i <= openings; ++i) {
-    OpenAndClose(host, tone);
+    OpenAndClose(host, tone, sound);
     if (i % 10 == 0) std::printf("after %d more: %ld kB\n", i, ResidentKb());
   }
   SetUiPrompt(nullptr);

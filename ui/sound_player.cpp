@@ -1,6 +1,9 @@
 #include "ui/sound_player.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QCoreApplication>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -11,35 +14,72 @@ namespace nimbalo {
 
 namespace {
 
-// Qt Multimedia's player, made on the first sound only: the settings dialog opens often and
-// most designs have no sound.
-class MediaSoundPlayer : public SoundPlayer {
+// Qt Multimedia's player, one for the whole program, made on the first sound only: the
+// settings dialog opens often, most designs have no sound, and a media pipeline made and
+// dropped with every dialog leaves a little memory behind each time. It lives as long as
+// the application object.
+class MediaPlayer {
  public:
-  void Play(const std::string& file, int loops) override {
-    if (!player_) {
-      player_ = std::make_unique<QMediaPlayer>();
-      output_ = std::make_unique<QAudioOutput>();
-      player_->setAudioOutput(output_.get());
-      // A file that is no sound, or no sound output, leaves the player silent, not playing.
-      QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, player_.get(),
-                       [this] { player_->stop(); });
+  static MediaPlayer& Instance() {
+    if (instance_ == nullptr) {
+      instance_ = new MediaPlayer;
+      // Gone while the application object still works, at the start of its destruction.
+      qAddPostRoutine([] {
+        delete instance_;
+        instance_ = nullptr;
+      });
     }
-    player_->stop();
-    player_->setSource(QUrl::fromLocalFile(FromPath(file)));
-    player_->setLoops(loops == ViewSound::kForever ? QMediaPlayer::Infinite : loops);
-    player_->play();
+    return *instance_;
   }
 
-  void Stop() override {
-    if (!player_) return;
-    player_->stop();
-    player_->setSource(QUrl());
+  void Play(const void* owner, const std::string& file, int loops) {
+    // Without a sound output there is nothing to hear, and the media stack would fail to
+    // connect to one, leaving some memory behind, for every sound.
+    if (QMediaDevices::defaultAudioOutput().isNull()) return;
+    owner_ = owner;
+    player_.stop();
+    player_.setSource(QUrl::fromLocalFile(FromPath(file)));
+    player_.setLoops(loops == ViewSound::kForever ? QMediaPlayer::Infinite : loops);
+    player_.play();
+  }
+
+  // Only the sound `owner` started; another view's sound plays on.
+  void Stop(const void* owner) {
+    if (owner != owner_) return;
+    owner_ = nullptr;
+    player_.stop();
+    player_.setSource(QUrl());
   }
 
  private:
+  MediaPlayer() {
+    player_.setAudioOutput(&output_);
+    // A file that is no sound, or no sound output, leaves the player silent, not playing.
+    QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_, [this] { player_.stop(); });
+  }
+
   // The output is declared first so that it outlives the player that uses it.
-  std::unique_ptr<QAudioOutput> output_;
-  std::unique_ptr<QMediaPlayer> player_;
+  QAudioOutput output_;
+  QMediaPlayer player_;
+  const void* owner_ = nullptr;
+  static inline MediaPlayer* instance_ = nullptr;
+};
+
+class MediaSoundPlayer : public SoundPlayer {
+ public:
+  ~MediaSoundPlayer() override { Stop(); }
+  void Play(const std::string& file, int loops) override {
+    MediaPlayer::Instance().Play(this, file, loops);
+    playing_ = true;
+  }
+  void Stop() override {
+    if (!playing_) return;
+    playing_ = false;
+    MediaPlayer::Instance().Stop(this);
+  }
+
+ private:
+  bool playing_ = false;
 };
 
 std::function<std::unique_ptr<SoundPlayer>()>& Factory() {

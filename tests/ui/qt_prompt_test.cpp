@@ -1,6 +1,8 @@
 #include "ui/qt_prompt.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +20,8 @@ class QtPromptTest : public QObject {
   void showsCaptionIconAndButtons_data();
   void showsCaptionIconAndButtons();
   void noIsTheDefaultWhenAsked();
+  void inputBoxCancelGivesTheProposedText();
+  void colorDialogStartsWithAndGivesRgb();
 };
 
 void QtPromptTest::lineBreaks_data() {
@@ -89,6 +93,47 @@ void QtPromptTest::noIsTheDefaultWhenAsked() {
     QCOMPARE(noIsDefault, buttons == PromptButtons::YesNoDefaultNo);
     QCOMPARE(result, noIsDefault ? PromptResult::No : PromptResult::Yes);
   }
+}
+
+void QtPromptTest::inputBoxCancelGivesTheProposedText() {
+  QtPrompt prompt;
+  QString caption;
+  QString label;
+  test::OnNextModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QInputDialog*>(modal);
+    QVERIFY(box != nullptr);
+    caption = box->windowTitle();
+    label = box->labelText();
+    QCOMPARE(box->textValue(), QStringLiteral("Example: \u00e9"));
+    box->setTextValue(QStringLiteral("Caf\u00e9"));
+    box->accept();
+  });
+  QCOMPARE(prompt.InputBox("Creating", "Enter\n\rthe name", "Example: \xe9"),
+           std::string("Caf\xe9"));
+  QCOMPARE(caption, QStringLiteral("Creating"));
+  QCOMPARE(label, QStringLiteral("Enter\nthe name"));
+
+  test::OnNextModal([](QWidget* modal) {
+    qobject_cast<QInputDialog*>(modal)->setTextValue(QStringLiteral("typed"));
+    qobject_cast<QDialog*>(modal)->reject();
+  });
+  QCOMPARE(prompt.InputBox("Creating", "Enter", "Example"), std::string("Example"));
+}
+
+void QtPromptTest::colorDialogStartsWithAndGivesRgb() {
+  QtPrompt prompt;
+  QColor start;
+  test::OnNextModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QColorDialog*>(modal);
+    QVERIFY(box != nullptr);
+    start = box->currentColor();
+    box->setCurrentColor(QColor(0x12, 0x34, 0x56));
+    box->accept();
+  });
+  QCOMPARE(prompt.ChooseColor(0xC00000), std::optional<std::uint32_t>(0x123456));
+  QCOMPARE(start, QColor(0xC0, 0x00, 0x00));
+  test::OnNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  QCOMPARE(prompt.ChooseColor(0xC00000), std::optional<std::uint32_t>());
 }
 
 }  // namespace nimbalo
