@@ -43,15 +43,20 @@ class MediaPlayer {
     player_.play();
   }
 
-  // Only the sound `owner` started; another view's sound plays on.
-  void Stop(const void* owner) {
+  // Only the sound `owner` started; another view's sound plays on. Never makes the player:
+  // a view destroyed after the application object finds nothing left to stop.
+  static void Stop(const void* owner) {
+    if (instance_ != nullptr) instance_->StopOwned(owner);
+  }
+
+ private:
+  void StopOwned(const void* owner) {
     if (owner != owner_) return;
     owner_ = nullptr;
     player_.stop();
     player_.setSource(QUrl());
   }
 
- private:
   MediaPlayer() {
     player_.setAudioOutput(&output_);
     // A file that is no sound, or no sound output, leaves the player silent, not playing.
@@ -75,7 +80,7 @@ class MediaSoundPlayer : public SoundPlayer {
   void Stop() override {
     if (!playing_) return;
     playing_ = false;
-    MediaPlayer::Instance().Stop(this);
+    MediaPlayer::Stop(this);
   }
 
  private:
