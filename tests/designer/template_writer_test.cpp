@@ -1,9 +1,7 @@
 #include "designer/template_writer.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <regex>
 
@@ -11,32 +9,13 @@
 #include "designer/template_reader.h"
 #include "signature/generator.h"
 #include "tests/designer/designer_fixture.h"
+#include "tests/support/fault_injection.h"
 
 namespace nimbalo {
 namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
-
-// Makes writes beyond `bytes` fail (EFBIG) while it lives; works for root as well.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limited = old_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_signal_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_signal_)(int) = nullptr;
-};
 
 std::vector<std::string> Entries(const std::string& folder) {
   std::vector<std::string> names;
@@ -146,7 +125,7 @@ TEST_F(SaveTemplateTest, FailedWriteKeepsTheTemplateAndMakesNoEntry) {
   Template("mine.htm", "the design before\r\n");
   state_.TemplatePath = TemplatesFolder() + "mine.htm";
   {
-    const FileSizeLimit limit(16);
+    const test::FileSizeLimit limit(16);
     EXPECT_FALSE(Save("Mine", true).has_value());
     EXPECT_FALSE(Save("New", false).has_value());
   }
@@ -207,7 +186,7 @@ TEST_F(SaveTemplateTest, PartialPictureCopyLeavesNothingBehind) {
   state_.PicturePath = big;
   std::optional<std::string> path;
   {
-    const FileSizeLimit limit(50000);
+    const test::FileSizeLimit limit(50000);
     path = Save("Big", false);
   }
   ASSERT_TRUE(path.has_value());

@@ -2,12 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <ctime>
 #include <filesystem>
 
@@ -18,26 +16,6 @@ namespace nimbalo {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Makes writes beyond `bytes` fail (EFBIG) while it lives; works for root as well.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limited = old_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_signal_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_signal_)(int) = nullptr;
-};
 
 std::vector<std::string> Entries(const std::string& folder) {
   std::vector<std::string> names;
@@ -79,7 +57,7 @@ TEST_F(WriteFileAtomicallyTest, ReaderOfTheOldFileNeverSeesTheNewBytes) {
 TEST_F(WriteFileAtomicallyTest, FailedWriteLeavesThePreviousFile) {
   test::WriteFile(path_, "previous");
   {
-    const FileSizeLimit limit(16);
+    const test::FileSizeLimit limit(16);
     EXPECT_FALSE(WriteFileAtomically(path_, std::string(1000, 'x')));
     EXPECT_EQ(errno, EFBIG);  // why, for the caller's message
   }
@@ -94,7 +72,7 @@ TEST_F(WriteFileAtomicallyTest, DurableWriteReplacesOrKeepsAndSaysWhy) {
   ASSERT_TRUE(WriteFileDurably(path_, "second"));
   EXPECT_EQ(test::ReadFile(path_), "second");
   {
-    const FileSizeLimit limit(16);
+    const test::FileSizeLimit limit(16);
     errno = 0;
     EXPECT_FALSE(WriteFileDurably(path_, std::string(1000, 'x')));
     EXPECT_EQ(errno, EFBIG);

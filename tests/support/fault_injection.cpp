@@ -10,6 +10,19 @@
 
 namespace nimbalo::test {
 
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+  old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+  ::getrlimit(RLIMIT_FSIZE, &old_);
+  rlimit limited = old_;
+  limited.rlim_cur = bytes;
+  ::setrlimit(RLIMIT_FSIZE, &limited);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  ::setrlimit(RLIMIT_FSIZE, &old_);
+  std::signal(SIGXFSZ, old_signal_);
+}
+
 ChildEnd RunWithFileSizeLimit(off_t limit, SizeFault fault, const std::function<int()>& action) {
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");

@@ -2,6 +2,7 @@
 // limit is killed at the first write beyond it, or sees that write fail as on a full disk.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -18,6 +19,19 @@ enum class SizeFault {
 struct ChildEnd {
   bool killed = false;  // ended by the size limit's signal
   int code = -1;        // exit code when not killed
+};
+
+// In this process: writes beyond `bytes` fail (EFBIG) while it lives; works for root too.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*old_signal_)(int) = nullptr;
 };
 
 // Runs `action` in a forked child under the limit; its result is the child's exit code.
