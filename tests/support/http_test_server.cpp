@@ -1,7 +1,5 @@
 #include "tests/support/http_test_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,9 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdint>
-#include <stdexcept>
-#include <system_error>
 
 namespace nimbalo::test {
 
@@ -54,42 +49,6 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-bool SendAll(int fd, const std::string& bytes) {
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    sent += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-sockaddr_in Loopback(int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
-
-int BoundLoopbackSocket(int& port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "socket");
-  const int yes = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in address = Loopback(0);
-  socklen_t length = sizeof address;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    const int error = errno;
-    ::close(fd);
-    throw std::system_error(error, std::generic_category(), "bind");
-  }
-  port = ntohs(address.sin_port);
-  return fd;
-}
-
 }  // namespace
 
 HttpTestResponse HttpTestResponse::Text(int status, std::string body, std::string contentType) {
@@ -113,34 +72,11 @@ std::optional<std::string> HttpTestRequest::Header(std::string_view name) const 
   return std::nullopt;
 }
 
-HttpTestServer::HttpTestServer() {
-  listener_ = BoundLoopbackSocket(port_);
-  if (::listen(listener_, 16) != 0) {
-    const int error = errno;
-    ::close(listener_);
-    throw std::system_error(error, std::generic_category(), "listen");
-  }
-  acceptor_ = std::thread(&HttpTestServer::AcceptLoop, this);
-}
-
-HttpTestServer::~HttpTestServer() {
-  stopping_ = true;
-  acceptor_.join();
-  std::vector<std::thread> connections;
-  {
-    std::lock_guard lock(mutex_);
-    // Wakes connections blocked in send or recv.
-    for (const int fd : openSockets_)
-      ::shutdown(fd, SHUT_RDWR);
-    connections.swap(connections_);
-  }
-  for (auto& connection : connections)
-    connection.join();
-  ::close(listener_);
-}
+HttpTestServer::HttpTestServer()
+    : listener_([this](int fd, int number) { ServeConnection(fd, number); }) {}
 
 std::string HttpTestServer::Url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
+  return "http://127.0.0.1:" + std::to_string(listener_.Port()) + path;
 }
 
 void HttpTestServer::Serve(const std::string& target, HttpTestResponse response) {
@@ -168,8 +104,7 @@ std::size_t HttpTestServer::RequestCount() const {
 }
 
 int HttpTestServer::ConnectionCount() const {
-  std::lock_guard lock(mutex_);
-  return connectionCount_;
+  return listener_.ConnectionCount();
 }
 
 int HttpTestServer::AbandonedCount() const {
@@ -187,24 +122,12 @@ bool HttpTestServer::WaitUntil(const std::function<bool()>& condition,
   return true;
 }
 
-void HttpTestServer::AcceptLoop() {
-  while (!stopping_) {
-    pollfd waiting{listener_, POLLIN, 0};
-    if (::poll(&waiting, 1, PollSliceMs) <= 0) continue;
-    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    std::lock_guard lock(mutex_);
-    openSockets_.insert(fd);
-    connections_.emplace_back(&HttpTestServer::ServeConnection, this, fd, ++connectionCount_);
-  }
-}
-
 bool HttpTestServer::ReadRequest(int fd, std::string& buffer, HttpTestRequest& request) {
   std::size_t headEnd;
   char chunk[4096];
   while ((headEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
     pollfd waiting{fd, POLLIN, 0};
-    if (stopping_) return false;
+    if (listener_.Stopping()) return false;
     if (::poll(&waiting, 1, PollSliceMs) <= 0) continue;
     const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
     if (n <= 0) return false;
@@ -256,7 +179,7 @@ HttpTestResponse HttpTestServer::ResponseFor(const HttpTestRequest& request) {
 bool HttpTestServer::Hold(int fd) {
   const int releasesAtStart = releases_;
   const auto deadline = std::chrono::steady_clock::now() + HoldLimit;
-  while (releases_ == releasesAtStart && !stopping_ &&
+  while (releases_ == releasesAtStart && !listener_.Stopping() &&
          std::chrono::steady_clock::now() < deadline) {
     pollfd waiting{fd, POLLIN, 0};
     if (::poll(&waiting, 1, PollSliceMs) <= 0) continue;
@@ -269,14 +192,14 @@ bool HttpTestServer::Hold(int fd) {
     }
     if (n > 0) std::this_thread::sleep_for(std::chrono::milliseconds(PollSliceMs));
   }
-  return !stopping_;
+  return !listener_.Stopping();
 }
 
 bool HttpTestServer::Drip(int fd, const std::string& body, std::chrono::milliseconds pause) {
   for (const char byte : body) {
     const auto due = std::chrono::steady_clock::now() + pause;
     while (std::chrono::steady_clock::now() < due) {
-      if (stopping_) return false;
+      if (listener_.Stopping()) return false;
       std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
           std::chrono::milliseconds(PollSliceMs), due - std::chrono::steady_clock::now()));
     }
@@ -316,13 +239,7 @@ void HttpTestServer::ServeConnection(int fd, int number) {
     }
     if (close) break;
   }
-  CloseConnection(fd);
-}
-
-void HttpTestServer::CloseConnection(int fd) {
-  std::lock_guard lock(mutex_);
-  openSockets_.erase(fd);
-  ::close(fd);
+  listener_.Close(fd);
 }
 
 int UnusedLocalPort() {

@@ -12,12 +12,13 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "tests/support/loopback_listener.h"
 
 namespace nimbalo::test {
 
@@ -59,11 +60,11 @@ class HttpTestServer {
   static constexpr std::chrono::seconds HoldLimit{20};
 
   HttpTestServer();  // listening when it returns
-  ~HttpTestServer();
+  ~HttpTestServer() = default;
   HttpTestServer(const HttpTestServer&) = delete;
   HttpTestServer& operator=(const HttpTestServer&) = delete;
 
-  int Port() const { return port_; }
+  int Port() const { return listener_.Port(); }
   std::string Url(const std::string& path) const;  // "http://127.0.0.1:<port>" + path
 
   // Answers requests for `target` with `response`.
@@ -84,28 +85,20 @@ class HttpTestServer {
                         std::chrono::milliseconds bound = std::chrono::seconds(10));
 
  private:
-  void AcceptLoop();
   void ServeConnection(int fd, int number);
   bool ReadRequest(int fd, std::string& buffer, HttpTestRequest& request);
   HttpTestResponse ResponseFor(const HttpTestRequest& request);
   bool Hold(int fd);
   bool Drip(int fd, const std::string& body, std::chrono::milliseconds pause);
-  void CloseConnection(int fd);
 
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
   std::atomic<int> releases_{0};
-  std::thread acceptor_;
 
   mutable std::mutex mutex_;
   std::map<std::string, HttpTestResponse> routes_;
   Handler handler_;
   std::vector<HttpTestRequest> requests_;
-  std::vector<std::thread> connections_;
-  std::set<int> openSockets_;
-  int connectionCount_ = 0;
   int abandoned_ = 0;
+  LoopbackListener listener_;  // last: its connections end before the rest goes
 };
 
 // A 127.0.0.1 port that nothing listens on.

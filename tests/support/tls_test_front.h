@@ -5,13 +5,10 @@
 // ioIgnoreCertificateInvalid).
 #pragma once
 
-#include <atomic>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
-#include <thread>
-#include <vector>
+
+#include "tests/support/loopback_listener.h"
 
 namespace nimbalo::test {
 
@@ -22,24 +19,17 @@ class TlsTestFront {
   TlsTestFront(const TlsTestFront&) = delete;
   TlsTestFront& operator=(const TlsTestFront&) = delete;
 
-  int Port() const { return port_; }
+  int Port() const { return listener_.Port(); }
   std::string Url(const std::string& path) const;  // "https://127.0.0.1:<port>" + path
 
  private:
   struct Context;
 
-  void AcceptLoop();
   void Relay(int client);
 
   int backendPort_;
-  int listener_ = -1;
-  int port_ = 0;
   std::unique_ptr<Context> context_;
-  std::atomic<bool> stopping_{false};
-  std::thread acceptor_;
-  std::mutex mutex_;
-  std::vector<std::thread> connections_;
-  std::set<int> openSockets_;
+  LoopbackListener listener_;  // last: its connections end before the context goes
 };
 
 }  // namespace nimbalo::test
