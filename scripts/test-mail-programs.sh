@@ -23,37 +23,19 @@ cd "$(dirname "$0")/.."
 build="$(realpath -m "${1:-build}")"
 out="${NIMBALO_MAIL_OUT:-/tmp/nimbalo-mail-programs}"
 
+# shellcheck source=scripts/e2e_sandbox.sh
+. scripts/e2e_sandbox.sh
+
 if [ -z "${NIMBALO_MAIL_INSIDE:-}" ]; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  missing=()
-  for tool in claws-mail:claws-mail neomutt:neomutt Xvfb:xvfb import:imagemagick \
-    xdotool:xdotool python3:python3 ip:iproute2 script:bsdutils; do
-    command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
-  done
-  if [ "${#missing[@]}" -gt 0 ]; then
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-  fi
+  install_missing claws-mail:claws-mail neomutt:neomutt Xvfb:xvfb import:imagemagick \
+    xdotool:xdotool python3:python3 ip:iproute2 script:bsdutils
   cmake --build "$build" --target nimbalo tplpack copyhelper
   rm -rf "$out" && mkdir -p "$out"
-  # A network namespace with nothing but loopback: the mail programs cannot reach anything else.
-  if [ "$(id -u)" -eq 0 ]; then netns=(unshare --net); else netns=(unshare --map-root-user --net); fi
-  exec env NIMBALO_MAIL_INSIDE=1 NIMBALO_MAIL_OUT="$out" "${netns[@]}" "$0" "$build"
+  exec_without_network env NIMBALO_MAIL_INSIDE=1 NIMBALO_MAIL_OUT="$out" "$0" "$build"
 fi
 
-ip link set lo up
-home="$(mktemp -d /tmp/nimbalo-mail-home-XXXXXX)"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
-export XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="" DBUS_SESSION_BUS_ADDRESS=""
+start_sandbox mail
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$home"
-}
-trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; exit 1; }
 sig="$XDG_DATA_HOME/Nimbalo/sigs/SIG_nb_default.utf8.txt"
 
 # A message file's text part, decoded with the character set it declares, on stdout; fails
@@ -85,18 +67,8 @@ check_signature() {  # name, text
   printf '%s\n' "$signature" | grep -q "°F" || fail "$1: no degree sign in the signature"
 }
 
-# The weather report, served on loopback.
-mkdir -p "$home/www/obs"
-cp tests/app/data/KEET.TXT "$home/www/obs/KEET.TXT"
-port=18081
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$home/www" >"$out/http.log" 2>&1 &
-pids+=($!)
-export NIMBALO_OBSERVATION_URL="http://127.0.0.1:$port/obs/"
-
-Xvfb :72 -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=:72
-sleep 1
+serve_report 18081 "$out/http.log"
+start_xvfb 72 "$out/xvfb.log"
 
 echo "== Claws Mail starts with an account and writes its settings"
 claws="$home/.claws-mail"

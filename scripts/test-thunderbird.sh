@@ -19,52 +19,23 @@ if [ "${1:-}" = "--dialog" ]; then via=dialog; shift; fi
 build="$(realpath -m "${1:-build}")"
 out="${NIMBALO_TB_OUT:-/tmp/nimbalo-thunderbird}"
 
+# shellcheck source=scripts/e2e_sandbox.sh
+. scripts/e2e_sandbox.sh
+
 if [ -z "${NIMBALO_TB_INSIDE:-}" ]; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  missing=()
   tools=(thunderbird:thunderbird Xvfb:xvfb import:imagemagick python3:python3 ip:iproute2)
   if [ "$via" = dialog ]; then tools+=(openbox:openbox xdotool:xdotool); fi
-  for tool in "${tools[@]}"; do
-    command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
-  done
-  if [ "${#missing[@]}" -gt 0 ]; then
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-  fi
+  install_missing "${tools[@]}"
   cmake --build "$build" --target nimbalo tplpack copyhelper
   rm -rf "$out" && mkdir -p "$out"
-  # A network namespace with nothing but loopback: Thunderbird cannot reach anything else.
-  if [ "$(id -u)" -eq 0 ]; then netns=(unshare --net); else netns=(unshare --map-root-user --net); fi
-  exec env NIMBALO_TB_INSIDE=1 NIMBALO_TB_OUT="$out" NIMBALO_TB_VIA="$via" "${netns[@]}" "$0" \
-    "$build"
+  exec_without_network env NIMBALO_TB_INSIDE=1 NIMBALO_TB_OUT="$out" NIMBALO_TB_VIA="$via" \
+    "$0" "$build"
 fi
 
-ip link set lo up
-home="$(mktemp -d /tmp/nimbalo-tb-home-XXXXXX)"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
-export XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="" DBUS_SESSION_BUS_ADDRESS=""
+start_sandbox tb
 export MOZ_CRASHREPORTER_DISABLE=1
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$home"
-}
-trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; exit 1; }
-
-# The weather report, served on loopback.
-mkdir -p "$home/www/obs"
-cp tests/app/data/KEET.TXT "$home/www/obs/KEET.TXT"
-port=18080
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$home/www" >"$out/http.log" 2>&1 &
-pids+=($!)
-export NIMBALO_OBSERVATION_URL="http://127.0.0.1:$port/obs/"
-
-Xvfb :71 -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=:71
-sleep 1
+serve_report 18080 "$out/http.log"
+start_xvfb 71 "$out/xvfb.log"
 
 start_thunderbird() {  # arguments for Thunderbird; sets tb_pid
   thunderbird --no-remote "$@" >>"$out/thunderbird.log" 2>&1 &
@@ -123,7 +94,7 @@ echo "== refused while Thunderbird runs"
 start_thunderbird
 for _ in $(seq 1 60); do [ -e "$prof/lock" ] || [ -s "$prof/.parentlock" ] && break; sleep 1; done
 sleep 5
-ls -la "$prof" | grep -i lock || true
+find "$prof" -maxdepth 1 -iname '*lock*' -printf '%M %p %l\n' || true
 before="$(sha256sum "$prof/prefs.js")"
 set +e
 "$build/bin/nimbalo" --mail-setup thunderbird >"$out/refused.out" 2>"$out/refused.err"
