@@ -1,37 +1,30 @@
 #include "mailclients/ini_edit.h"
 
 #include "mailclients/text_lines.h"
+#include "platform/trim_blanks.h"
 
 namespace nimbalo {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-    text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-    text.remove_suffix(1);
-  return text;
-}
-
 // The section a header line opens; none for other lines.
 std::optional<std::string_view> HeaderName(std::string_view line) {
-  line = Trim(line);
+  line = TrimBlanks(line);
   if (line.size() < 2 || line.front() != '[' || line.back() != ']') return std::nullopt;
-  return Trim(line.substr(1, line.size() - 2));
+  return TrimBlanks(line.substr(1, line.size() - 2));
 }
 
 // The key of an entry line without KDE's option suffix ("[$e]", "[$i]"); none for comments
 // and lines without "=".
 std::optional<std::string_view> EntryKey(std::string_view line) {
-  line = Trim(line);
+  line = TrimBlanks(line);
   if (line.empty() || line.front() == '#' || line.front() == ';') return std::nullopt;
   const auto equals = line.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
-  std::string_view key = Trim(line.substr(0, equals));
+  std::string_view key = TrimBlanks(line.substr(0, equals));
   if (key.size() > 3 && key.back() == ']') {
     const auto open = key.rfind("[$");
-    if (open != std::string_view::npos) key = Trim(key.substr(0, open));
+    if (open != std::string_view::npos) key = TrimBlanks(key.substr(0, open));
   }
   return key;
 }

@@ -1,6 +1,7 @@
 #include "mailclients/ini_file.h"
 
 #include "platform/text_file.h"
+#include "platform/trim_blanks.h"
 
 namespace nimbalo {
 
@@ -9,13 +10,6 @@ char LowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-    text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-    text.remove_suffix(1);
-  return text;
-}
 }  // namespace
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -37,12 +31,12 @@ IniFile IniFile::Parse(std::string_view text) {
   // A UTF-8 byte order mark before the first section is no part of its name.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   for (const std::string& raw : SplitLines(text)) {
-    const std::string_view line = Trim(raw);
+    const std::string_view line = TrimBlanks(raw);
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
       const auto close = line.find(']');
       if (close == std::string_view::npos) continue;
-      const std::string name(Trim(line.substr(1, close - 1)));
+      const std::string name(TrimBlanks(line.substr(1, close - 1)));
       current = nullptr;
       for (auto& section : ini.sections_)
         if (EqualsIgnoringCase(section.Name, name)) current = &section;
@@ -51,8 +45,8 @@ IniFile IniFile::Parse(std::string_view text) {
     }
     const auto equals = line.find('=');
     if (current == nullptr || equals == std::string_view::npos) continue;
-    const std::string key(Trim(line.substr(0, equals)));
-    if (!current->Value(key)) current->Keys.emplace_back(key, Trim(line.substr(equals + 1)));
+    const std::string key(TrimBlanks(line.substr(0, equals)));
+    if (!current->Value(key)) current->Keys.emplace_back(key, TrimBlanks(line.substr(equals + 1)));
   }
   return ini;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/encoding.h"
 #include "platform/quoted_text.h"
+#include "platform/trim_blanks.h"
 
 namespace nimbalo::hive {
 
@@ -100,14 +101,6 @@ std::string DwordBytes(std::uint32_t n) {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-    s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-    s.remove_suffix(1);
-  return s;
-}
-
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && SameName(s.substr(0, prefix.size()), prefix);
 }
@@ -132,7 +125,7 @@ std::optional<std::uint32_t> ParseHexNumber(std::string_view s) {
 }
 
 bool IsBlankOrComment(std::string_view rest) {
-  rest = Trim(rest);
+  rest = TrimBlanks(rest);
   return rest.empty() || rest.front() == ';';
 }
 
@@ -141,17 +134,17 @@ std::optional<std::string> ParseHexList(std::string_view s) {
   if (const std::size_t comment = s.find(';'); comment != std::string_view::npos) {
     s = s.substr(0, comment);
   }
-  s = Trim(s);
+  s = TrimBlanks(s);
   std::string out;
   while (!s.empty()) {
     const std::size_t comma = s.find(',');
-    const std::string_view item = Trim(s.substr(0, comma));
+    const std::string_view item = TrimBlanks(s.substr(0, comma));
     if (item.empty() || item.size() > 2) return std::nullopt;
     const auto byte = ParseHexNumber(item);
     if (!byte) return std::nullopt;
     out += static_cast<char>(*byte);
     if (comma == std::string_view::npos) break;
-    s = Trim(s.substr(comma + 1));
+    s = TrimBlanks(s.substr(comma + 1));
   }
   return out;
 }
@@ -203,7 +196,7 @@ std::optional<RegValue> ParseData(std::string_view s) {
   if (StartsWithNoCase(s, "dword:")) {
     s.remove_prefix(6);
     const std::size_t end = std::min(s.find(';'), s.size());
-    const auto number = ParseHexNumber(Trim(s.substr(0, end)));
+    const auto number = ParseHexNumber(TrimBlanks(s.substr(0, end)));
     if (!number) return std::nullopt;
     return RegValue{RegType::Dword, DwordBytes(*number)};
   }
@@ -250,9 +243,9 @@ bool ParseValueLine(std::string_view line, StoredKey& key) {
     if (!quoted) return false;
     name = std::move(*quoted);
   }
-  line = Trim(line);
+  line = TrimBlanks(line);
   if (line.empty() || line.front() != '=') return false;
-  const auto value = ParseData(Trim(line.substr(1)));
+  const auto value = ParseData(TrimBlanks(line.substr(1)));
   if (!value) return false;
   SetValue(key.values, name, *value);
   return true;
@@ -283,7 +276,7 @@ std::string_view WithoutComment(std::string_view line) {
     } else if (c == '"') {
       quoted = !quoted;
     } else if (c == ';' && !quoted) {
-      return Trim(line.substr(0, i));
+      return TrimBlanks(line.substr(0, i));
     }
   }
   return line;
@@ -359,7 +352,7 @@ std::optional<HiveData> ParseHive(std::string_view text, Hive hive, std::size_t&
   StoredKey* current = nullptr;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     error_line = i + 1;
-    const std::string_view first = Trim(lines[i]);
+    const std::string_view first = TrimBlanks(lines[i]);
     if (first.empty()) continue;
     if (!header_seen) {
       if (first != kHeader) return std::nullopt;
@@ -374,8 +367,8 @@ std::optional<HiveData> ParseHive(std::string_view text, Hive hive, std::size_t&
       line.pop_back();
       do {
         ++i;
-      } while (i + 1 < lines.size() && IsComment(Trim(lines[i])));
-      line += WithoutComment(Trim(lines[i]));
+      } while (i + 1 < lines.size() && IsComment(TrimBlanks(lines[i])));
+      line += WithoutComment(TrimBlanks(lines[i]));
     }
     if (line.empty()) return std::nullopt;
     if (line.front() == '[') {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/encoding.h"
+#include "platform/trim_blanks.h"
 
 namespace nimbalo {
 
@@ -21,12 +22,6 @@ std::size_t FindTag(const std::string& text, const std::string& name, const std:
   const auto at = std::search(text.begin(), text.end(), tag.begin(), tag.end(), same);
   if (at == text.end()) return std::string::npos;
   return static_cast<std::size_t>(at - text.begin()) + tag.size();
-}
-
-std::string TrimBlanks(const std::string& value) {
-  const std::size_t first = value.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return value.substr(first, value.find_last_not_of(" \t") - first + 1);
 }
 
 bool IsUtf8(std::string_view text) {
@@ -79,7 +74,7 @@ std::string SingleLineTag(const std::string& text, const std::string& name) {
   const std::size_t start = FindTag(text, name, "=");
   if (start == std::string::npos) return {};
   const std::size_t end = text.find_first_of("\r\n", start);
-  return TrimBlanks(text.substr(start, end == std::string::npos ? end : end - start));
+  return std::string(TrimBlanks(text.substr(start, end == std::string::npos ? end : end - start)));
 }
 
 std::string MultiLineTag(const std::string& text, const std::string& name) {

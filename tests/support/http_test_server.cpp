@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cerrno>
 
+#include "platform/trim_blanks.h"
+
 namespace nimbalo::test {
 
 namespace {
@@ -40,13 +42,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return std::tolower(static_cast<unsigned char>(x)) ==
            std::tolower(static_cast<unsigned char>(y));
   });
-}
-
-std::string Trim(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(" \t");
-  return std::string(text.substr(first, last - first + 1));
 }
 
 }  // namespace
@@ -150,7 +145,8 @@ bool HttpTestServer::ReadRequest(int fd, std::string& buffer, HttpTestRequest& r
         head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
     const std::size_t colon = line.find(':');
     if (colon != std::string::npos)
-      request.headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+      request.headers.emplace_back(TrimBlanks(line.substr(0, colon)),
+                                   TrimBlanks(line.substr(colon + 1)));
   }
 
   // A request body is read and dropped.
