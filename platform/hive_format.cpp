@@ -34,8 +34,6 @@ bool IsControl(char c) {
   return byte < 0x20 || byte == 0x7F;
 }
 
-// The path without leading and trailing separators; empty optional when a key name in it
-// is empty or holds a control character.
 }  // namespace
 
 bool SameName(std::string_view a, std::string_view b) {
