@@ -6,8 +6,8 @@
 #include "app/startup.h"
 #include "base/paths.h"
 #include "config/options.h"
+#include "config/settings_dialog.h"
 #include "mailclients/mail_page.h"
-#include "mailclients/registry_signatures.h"
 #include "platform/encoding.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
@@ -113,7 +113,7 @@ int RunMailSetup(const std::vector<std::string>& args, std::ostream& out, std::o
   out << TerminalText(page.shown);
   if (index == kOtherMailProgram)
     out << TerminalText(kLabel17Caption) << "\n"
-        << DefaultSignatureFile(page.folder, Options.Html) << "\n";
+        << DefaultSigFileName(page.folder, Options.Html) << "\n";
 
   // Closing the settings dialog refreshes the signatures, so that the mail program finds them.
   const RefreshResult refresh = RunHeadlessRefresh(/*makeSignatures=*/true);

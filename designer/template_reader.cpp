@@ -10,6 +10,7 @@
 #include "config/options.h"
 #include "designer/elements.h"
 #include "designer/template_document.h"
+#include "platform/ascii_case.h"
 #include "platform/encoding.h"
 #include "platform/registry.h"
 #include "platform/text_file.h"
@@ -81,11 +82,7 @@ void ReadSound(const std::string& text, TSig& sig) {
 }
 
 bool IsTextTemplate(const std::string& fileName) {
-  std::string lower = fileName;
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return Contains(lower, ".txt");
+  return Contains(LowerAscii(fileName), ".txt");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "designer/color_hex.h"
 #include "designer/template_document.h"
+#include "platform/ascii_case.h"
 #include "signature/template_converter.h"
 
 namespace nimbalo {
@@ -19,10 +20,6 @@ bool IsSpace(char c) {
 bool IsNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '_' || c == ':';
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && UpperCase1252(text.substr(0, prefix.size())) == prefix;
 }
 
 bool IsBareHexColor(std::string_view value) {
@@ -186,7 +183,7 @@ std::string PictureKey(std::size_t index) {
 
 std::string LocalFileOfLink(const std::string& link) {
   std::string path = link;
-  if (StartsWithNoCase(path, "FILE:")) {
+  if (StartsWithIgnoringCase(path, "FILE:")) {
     path.erase(0, 5);
     // "file:///home/..." and a path typed after "file:///" ("file:////home/...") alike.
     std::size_t slashes = 0;

@@ -1,23 +1,10 @@
 #include "mailclients/ini_file.h"
 
+#include "platform/ascii_case.h"
 #include "platform/text_file.h"
 #include "platform/trim_blanks.h"
 
 namespace nimbalo {
-
-namespace {
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
 
 std::optional<std::string> IniSection::Value(std::string_view key) const {
   for (const auto& [name, value] : Keys)

@@ -32,6 +32,4 @@ class IniFile {
   std::vector<IniSection> sections_;
 };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-
 }  // namespace nimbalo

@@ -5,6 +5,7 @@
 
 #include "base/myutil.h"
 #include "base/program_info.h"
+#include "config/settings_dialog.h"
 #include "platform/registry.h"
 
 namespace nimbalo {
@@ -72,16 +73,12 @@ void Import(const RecordKeys& keys, const char* confirmation, MailPageView& page
   ImportAndConfirm(
       [&] {
         CloseMailWindows(windows);
-        WriteRecord(keys, DefaultSignatureFile(page.SigFolderEdit(), page.HtmlCheckbox()));
+        WriteRecord(keys, DefaultSigFileName(page.SigFolderEdit(), page.HtmlCheckbox()));
       },
       confirmation, page, prompt);
 }
 
 }  // namespace
-
-std::string DefaultSignatureFile(const std::string& folder, bool html) {
-  return folder + (html ? "SIG_nb_default.htm" : "SIG_nb_default.txt");
-}
 
 void CloseMailWindows(WindowCloser& windows) {
   windows.RequestClose(kMailWindowText);
@@ -111,7 +108,7 @@ void HIGButton2Click(MailPageView& page, Prompt& prompt, WindowCloser& windows) 
         const std::string program =
             "\\Identities\\" + user + "\\Software\\Microsoft\\Outlook Express\\5.0\\";
         WriteRecord({program + "signatures\\", program},
-                    DefaultSignatureFile(page.SigFolderEdit(), page.HtmlCheckbox()));
+                    DefaultSigFileName(page.SigFolderEdit(), page.HtmlCheckbox()));
       },
       kOutlookExpressImported, page, prompt);
 }

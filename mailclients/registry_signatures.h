@@ -26,7 +26,4 @@ void ImportWindowsMail(MailPageView& page, Prompt& prompt, WindowCloser& windows
 // Outlook Express: the same for the current identity; without one nothing is written.
 void HIGButton2Click(MailPageView& page, Prompt& prompt, WindowCloser& windows);
 
-// The default signature file in `folder` (expected to end with a separator; none is added).
-std::string DefaultSignatureFile(const std::string& folder, bool html);
-
 }  // namespace nimbalo

@@ -6,9 +6,9 @@
 
 #include "base/paths.h"
 #include "base/program_info.h"
+#include "config/settings_dialog.h"
 #include "mailclients/config_write.h"
 #include "mailclients/prefs_js.h"
-#include "mailclients/registry_signatures.h"
 #include "mailclients/text_lines.h"
 #include "mailclients/thunderbird_profile.h"
 #include "platform/encoding.h"
@@ -49,7 +49,7 @@ ThunderbirdResult HIGButton3Click(MailPageView& page, Prompt& prompt) {
   const auto original = ReadFileBytes(prefs_path);
   if (!original) RaiseFileError("Cannot open file", prefs_path);
   const std::string sig_file =
-      std::filesystem::absolute(DefaultSignatureFile(page.SigFolderEdit(), page.HtmlCheckbox()))
+      std::filesystem::absolute(DefaultSigFileName(page.SigFolderEdit(), page.HtmlCheckbox()))
           .lexically_normal()
           .string();
   // Thunderbird reads prefs.js as UTF-8: a file name in any other encoding would make it drop

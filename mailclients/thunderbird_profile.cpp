@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "mailclients/ini_file.h"
+#include "platform/ascii_case.h"
 #include "platform/folders.h"
 #include "platform/text_file.h"
 
 namespace nimbalo {
 
 namespace {
-
-bool StartsWithIgnoringCase(const std::string& text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
 
 // "Profile" followed by digits only.
 bool IsProfileSection(const std::string& name) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/ascii_case.h"
+
 namespace nimbalo {
 
 namespace {
@@ -58,11 +60,7 @@ std::optional<Credentials> ServerCredentials(const std::string& url, const HttpR
 }
 
 bool IsHttps(const std::string& url) {
-  constexpr std::string_view scheme = "https://";
-  return url.size() >= scheme.size() &&
-         std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
-           return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
-         });
+  return StartsWithIgnoringCase(url, "https://");
 }
 
 // The bypass list in the form curl takes: comma-separated names, a leading "." for a domain.

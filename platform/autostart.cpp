@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/text_file.h"
@@ -87,16 +88,10 @@ std::string FirstExecArgument(const std::string& command) {
   return result;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 }  // namespace
 
 std::string AutostartEntryPath(const std::string& name) {
-  return AutostartFolder() + "/" + Lower(name) + ".desktop";
+  return AutostartFolder() + "/" + LowerAscii(name) + ".desktop";
 }
 
 std::string DesktopExecArgument(const std::string& argument) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/ascii_case.h"
 #include "platform/encoding.h"
 #include "platform/quoted_text.h"
 #include "platform/trim_blanks.h"
@@ -25,10 +26,6 @@ const char* RootName(Hive hive) {
   return "";
 }
 
-char FoldChar(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool IsControl(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte < 0x20 || byte == 0x7F;
@@ -36,17 +33,11 @@ bool IsControl(char c) {
 
 }  // namespace
 
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FoldChar(x) == FoldChar(y);
-         });
-}
-
 // Lower case, with the separator turned into a byte below every byte a key name may hold.
 std::string FoldPath(std::string_view path) {
   std::string out(path);
   for (char& c : out)
-    c = c == '\\' ? '\x01' : FoldChar(c);
+    c = c == '\\' ? '\x01' : LowerAscii(c);
   return out;
 }
 
@@ -73,12 +64,12 @@ StoredKey& EnsureKey(HiveData& hive, const std::string& path) {
 
 Values::iterator FindValue(Values& values, std::string_view name) {
   return std::find_if(values.begin(), values.end(),
-                      [&](const auto& entry) { return SameName(entry.first, name); });
+                      [&](const auto& entry) { return EqualsIgnoringCase(entry.first, name); });
 }
 
 Values::const_iterator FindValue(const Values& values, std::string_view name) {
   return std::find_if(values.begin(), values.end(),
-                      [&](const auto& entry) { return SameName(entry.first, name); });
+                      [&](const auto& entry) { return EqualsIgnoringCase(entry.first, name); });
 }
 
 void SetValue(Values& values, const std::string& name, const RegValue& value) {
@@ -99,13 +90,9 @@ std::string DwordBytes(std::uint32_t n) {
 
 namespace {
 
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && SameName(s.substr(0, prefix.size()), prefix);
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
-  c = FoldChar(c);
+  c = LowerAscii(c);
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
@@ -191,14 +178,14 @@ std::optional<RegValue> ParseData(std::string_view s) {
     if (!text || !IsBlankOrComment(s)) return std::nullopt;
     return RegValue{RegType::Sz, std::move(*text)};
   }
-  if (StartsWithNoCase(s, "dword:")) {
+  if (StartsWithIgnoringCase(s, "dword:")) {
     s.remove_prefix(6);
     const std::size_t end = std::min(s.find(';'), s.size());
     const auto number = ParseHexNumber(TrimBlanks(s.substr(0, end)));
     if (!number) return std::nullopt;
     return RegValue{RegType::Dword, DwordBytes(*number)};
   }
-  if (!StartsWithNoCase(s, "hex")) return std::nullopt;
+  if (!StartsWithIgnoringCase(s, "hex")) return std::nullopt;
   s.remove_prefix(3);
   std::uint32_t type = static_cast<std::uint32_t>(RegType::Binary);
   if (!s.empty() && s.front() == '(') {
@@ -224,7 +211,7 @@ std::optional<std::string> ParseKeyLine(std::string_view line, std::string_view 
   if (line.size() < 2 || line.back() != ']') return std::nullopt;
   line = line.substr(1, line.size() - 2);
   const std::size_t sep = line.find('\\');
-  if (!SameName(line.substr(0, sep), root)) return std::nullopt;
+  if (!EqualsIgnoringCase(line.substr(0, sep), root)) return std::nullopt;
   if (sep == std::string_view::npos) return std::string();
   const std::string path = Utf8ToCp1252(line.substr(sep + 1));
   auto normal = NormalizePath(path);

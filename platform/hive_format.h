@@ -26,8 +26,6 @@ struct StoredKey {
 // directly followed by its subkeys.
 using HiveData = std::map<std::string, StoredKey>;
 
-// Names match without regard to ASCII case, as on Windows.
-bool SameName(std::string_view a, std::string_view b);
 // Lower case, with the separator turned into a byte below every byte a key name may hold.
 std::string FoldPath(std::string_view path);
 // The path without leading and trailing separators; none when a key name in it is empty or

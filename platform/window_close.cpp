@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ascii_case.h"
 #include "platform/text_file.h"
 
 extern char** environ;
@@ -15,12 +16,6 @@ extern char** environ;
 namespace nimbalo {
 
 namespace {
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 // Runs `args` (argv[0] looked up in PATH unless it holds a "/") with standard error and input
 // closed; its standard output when it exits with 0, else nothing.

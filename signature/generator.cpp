@@ -12,6 +12,7 @@
 #include "base/paths.h"
 #include "base/program_info.h"
 #include "config/options.h"
+#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
 #include "platform/folders.h"
@@ -32,11 +33,7 @@ enum class TemplateKind { Text, Html, Rtf };
 std::string LowerExtension(const std::string& name) {
   const auto dot = name.rfind('.');
   if (dot == std::string::npos) return {};
-  std::string ext = name.substr(dot);
-  for (char& c : ext) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return ext;
+  return LowerAscii(name.substr(dot));
 }
 
 TemplateKind KindOf(const std::string& name) {

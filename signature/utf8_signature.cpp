@@ -1,6 +1,7 @@
 #include "signature/utf8_signature.h"
 
 #include "base/myutil.h"
+#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
 #include "platform/text_file.h"
@@ -13,10 +14,7 @@ namespace {
 bool IsTextSignature(const std::string& sigFile) {
   const auto dot = sigFile.rfind('.');
   if (dot == std::string::npos) return false;
-  std::string ext = sigFile.substr(dot);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext.rfind(".txt", 0) == 0;
+  return LowerAscii(sigFile.substr(dot)).rfind(".txt", 0) == 0;
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "update/auto_upgrader.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "base/program_info.h"
 #include "net/observation_url.h"
+#include "platform/ascii_case.h"
 #include "platform/online_state.h"
 #include "platform/process.h"
 #include "update/update_url.h"
@@ -19,13 +17,6 @@ namespace {
 constexpr const char* kOpenPageInstead =
     "Nimbalo cannot install the new version itself: on Linux it is upgraded with the package "
     "manager, or by building the new version. [b]Yes[] opens the page of the new version.";
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char c) {
-           return p == std::tolower(static_cast<unsigned char>(c));
-         });
-}
 
 bool MethodOpensPage(const std::string& method) {
   return !method.empty() && method.front() == '2';
@@ -115,7 +106,8 @@ void TAutoUpgrader::OpenUpgradePage(const UpdateInfo& info) {
   std::string address = info.Addresses.front();
   if (address.find("://") == std::string::npos) address = "http://" + address;
   // The file comes from the network: nothing but a web page is handed to the desktop.
-  const bool web = StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://");
+  const bool web =
+      StartsWithIgnoringCase(address, "http://") || StartsWithIgnoringCase(address, "https://");
   if (!web || !OpenAddress(address)) {
     Notices->ShowUpdateError("The page of the new version could not be opened:\n" + address);
   }

@@ -1,21 +1,10 @@
 #include "update/notice_markup.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string_view>
 
+#include "platform/ascii_case.h"
+
 namespace nimbalo {
-
-namespace {
-
-bool StartsWithTag(std::string_view text, std::string_view tag) {
-  return text.size() >= tag.size() &&
-         std::equal(tag.begin(), tag.end(), text.begin(), [](char t, char c) {
-           return t == std::tolower(static_cast<unsigned char>(c));
-         });
-}
-
-}  // namespace
 
 std::vector<MarkupRun> ParseNoticeMarkup(const std::string& text) {
   std::vector<MarkupRun> runs;
@@ -31,13 +20,13 @@ std::vector<MarkupRun> ParseNoticeMarkup(const std::string& text) {
     append(rest.substr(0, open));
     if (open == std::string_view::npos) break;
     rest.remove_prefix(open);
-    if (StartsWithTag(rest, "[b]")) {
+    if (StartsWithIgnoringCase(rest, "[b]")) {
       bold = true;
       rest.remove_prefix(3);
-    } else if (StartsWithTag(rest, "[]")) {
+    } else if (StartsWithIgnoringCase(rest, "[]")) {
       bold = false;
       rest.remove_prefix(2);
-    } else if (StartsWithTag(rest, "[def]")) {
+    } else if (StartsWithIgnoringCase(rest, "[def]")) {
       bold = false;
       rest.remove_prefix(5);
     } else {
