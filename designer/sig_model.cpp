@@ -82,4 +82,10 @@ void ResetSig(TSig& sig) {
   sig.BorderWidth.clear();
 }
 
+void ResetCellStyle(TSig& sig) {
+  sig.CellColor = "FFFFFF";
+  sig.BorderWidth = "0";
+  sig.BorderColor.clear();
+}
+
 }  // namespace nimbalo

@@ -101,5 +101,7 @@ extern TDesignerState Designer;
 // The empty design: default order, no styles, empty style, table and cell texts. The sound
 // fields and the designer state are left alone.
 void ResetSig(TSig& sig);
+// The plain cell: white, no border.
+void ResetCellStyle(TSig& sig);
 
 }  // namespace nimbalo

@@ -158,9 +158,7 @@ void LoadStyles(const std::vector<std::string>& lines, TSig& sig) {
   ResetSig(sig);
   sig.Order = order;
   sig.Alignment = "LEFT";
-  sig.CellColor = "FFFFFF";
-  sig.BorderWidth = "0";
-  sig.BorderColor.clear();
+  ResetCellStyle(sig);
   const auto upper = UpperCaseLines(lines);
   const auto style = [&](const std::string& marker, const char* token) {
     return LoadElementStyleIn(lines, upper, marker, token, sig);

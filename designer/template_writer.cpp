@@ -22,11 +22,6 @@ namespace nimbalo {
 
 namespace {
 
-std::string FileNamePart(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string SavedAt() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -178,7 +178,7 @@ bool IsInvisibleBreak(std::string_view text, const Tag& tag) {
 }  // namespace
 
 std::string PictureKey(std::size_t index) {
-  return "nimbalo-picture:" + std::to_string(index);
+  return std::string(kPictureScheme) + ":" + std::to_string(index);
 }
 
 std::string LocalFileOfLink(const std::string& link) {

@@ -33,7 +33,10 @@ struct ViewDocument {
 
 ViewDocument PrepareViewDocument(std::string_view html);
 
-// The name under which PrepareViewDocument leaves picture `index` in the HTML.
+// The URL scheme of the picture keys: the view loads the pictures named so itself.
+inline constexpr const char* kPictureScheme = "nimbalo-picture";
+// The name under which PrepareViewDocument leaves picture `index` in the HTML: the scheme,
+// ":" and the index.
 std::string PictureKey(std::size_t index);
 
 // The existing regular file a link names: a plain path, or a "file:" URL ("file:///" and

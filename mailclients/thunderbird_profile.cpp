@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "mailclients/ini_file.h"
@@ -23,11 +22,7 @@ bool IsProfileSection(const std::string& name) {
 }
 
 std::string Folder(const std::string& thunderbirdFolder, const std::string& path, bool relative) {
-  std::string full = relative ? thunderbirdFolder + path : path;
-  std::string normal = std::filesystem::path(full).lexically_normal().string();
-  while (normal.size() > 1 && normal.back() == '/')
-    normal.pop_back();
-  return normal;
+  return NormalFolder(relative ? thunderbirdFolder + path : path);
 }
 
 std::string ProfileFolder(const std::string& thunderbirdFolder, const IniSection& profile) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 namespace nimbalo {
 
@@ -69,6 +70,15 @@ std::string ExecutableFolder() {
   if (n <= 0) return "./";
   std::string path(buffer, static_cast<std::size_t>(n));
   return path.substr(0, path.rfind('/') + 1);
+}
+
+std::string FileNamePart(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string NormalFolder(const std::string& folder) {
+  return StripSlash(std::filesystem::path(folder).lexically_normal().string());
 }
 
 std::string InstallPrefix(const std::string& programFolder) {

@@ -27,6 +27,12 @@ std::string ExecutableFolder();
 // next candidate is tried. Returned without a trailing "/"; empty when none is usable.
 std::string PrivateTempFolder();
 
+// The last part of a path, after its last "/"; the whole path when it has none.
+std::string FileNamePart(const std::string& path);
+// A folder's path in one spelling, for comparing: "." and ".." resolved in the text, no
+// trailing "/" (but "/" itself).
+std::string NormalFolder(const std::string& folder);
+
 bool FolderExists(const std::string& path);
 bool FileExists(const std::string& path);
 // Creates one folder level; false when it could not be created and does not exist.

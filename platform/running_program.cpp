@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -17,13 +16,6 @@ namespace {
 
 // The kernel keeps 15 bytes of a process name.
 constexpr std::size_t kProcessNameLength = 15;
-
-std::string Normal(const std::string& folder) {
-  std::string normal = std::filesystem::path(folder).lexically_normal().string();
-  while (normal.size() > 1 && normal.back() == '/')
-    normal.pop_back();
-  return normal;
-}
 
 // The HOME a process was started with; none when its environment cannot be read or has
 // no HOME.
@@ -53,7 +45,7 @@ bool Ended(const std::string& folder) {
 
 bool ProgramRunning(std::string_view name) {
   const std::string wanted(name.substr(0, kProcessNameLength));
-  const std::string home = Normal(HomeFolder());
+  const std::string home = NormalFolder(HomeFolder());
   const std::string self = std::to_string(::getpid());
   DIR* proc = ::opendir("/proc");
   if (proc == nullptr) return false;
@@ -69,7 +61,7 @@ bool ProgramRunning(std::string_view name) {
     if (!comm->empty() && comm->back() == '\n') comm->pop_back();
     if (*comm != wanted || Ended(folder)) continue;
     const auto process_home = ProcessHome(folder);
-    if (!process_home || Normal(*process_home) == home) {
+    if (!process_home || NormalFolder(*process_home) == home) {
       running = true;
       break;
     }

@@ -12,7 +12,6 @@ namespace nimbalo {
 
 namespace {
 
-constexpr char kPictureScheme[] = "nimbalo-picture";
 // The border colour value 0x341501 of the desktop's colour order (blue, green, red).
 const QColor kBorderColor(0x01, 0x15, 0x34);
 constexpr int kBorderWidth = 2;

@@ -116,10 +116,7 @@ void TMainFrm::SetTrayHint(const std::string& hint) {
 void TMainFrm::GenerateSignatures() {
   const auto lines = nimbalo::GenerateSignatures(acTemplateConverter1, UiPrompt());
   if (!lines) return;
-  QStringList text;
-  for (const std::string& line : *lines)
-    text << FromCp1252(line);
-  WindowMemo->setPlainText(text.join(QLatin1Char('\n')));
+  WindowMemo->setPlainText(FromCp1252Lines(*lines));
 }
 
 void TMainFrm::ShowSigCreatedNotice() {

@@ -90,8 +90,7 @@ void TMainFrm::ShowSettings() {
   if (SettingsDialog(this, controls)) SaveAndApply(controls);
   RefreshSignatureList();
   BuildTraySigMenu();
-  Weather.SigRequested = true;
-  Weather.StartDownload();
+  MakeSigNow();
 }
 
 void TMainFrm::SaveAndApply(const SettingsControls& controls) {

@@ -12,6 +12,7 @@
 #include "ui/image_button.h"
 #include "ui/main_frm.h"
 #include "ui/pictures.h"
+#include "ui/settings_widgets.h"
 #include "ui/tray_icon.h"
 
 namespace nimbalo {
@@ -25,8 +26,6 @@ QColor FromBgr(quint32 bgr) {
 const QColor kWindowColor = FromBgr(11683841);  // #0148b2
 const QColor kMemoColor = FromBgr(3413249);     // #011534
 const QColor kStatusColor = FromBgr(9583105);   // #013a92
-
-constexpr int kHintMs = 9000;
 
 QLabel* Label(QWidget* parent, const char* name, const QRect& place, const QColor& color,
               qreal pointSize, bool bold) {
@@ -49,8 +48,7 @@ TImageButton* Button(QWidget* parent, const char* name, const char* picture, int
   auto* button = new TImageButton(QLatin1String(name), QStringLiteral("btn_%1.svg").arg(picture),
                                   QStringLiteral("btn_%1_hover.svg").arg(picture), parent);
   button->move(12, top);
-  button->setToolTip(hint);
-  button->setToolTipDuration(kHintMs);
+  SetHint(button, hint);
   return button;
 }
 }  // namespace
@@ -88,8 +86,7 @@ void TMainFrm::CreateComponents() {
   MainScreenImage->setGeometry(144, 4, 384, 320);
   MainScreenImage->setPixmap(Picture(QStringLiteral("main_screen.svg"), QSize(384, 320)));
   MainScreenImage->setCursor(Qt::PointingHandCursor);
-  MainScreenImage->setToolTip(QStringLiteral("About Nimbalo"));
-  MainScreenImage->setToolTipDuration(kHintMs);
+  SetHint(MainScreenImage, QStringLiteral("About Nimbalo"));
   MainScreenImage->installEventFilter(this);
 
   ProgLabel = Label(MainScreenImage, "ProgLabel", QRect(164, 8, 210, 18), Qt::white, 9, true);

@@ -1,6 +1,7 @@
 #include "ui/qt_text.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include "platform/encoding.h"
 
@@ -12,6 +13,13 @@ QString FromCp1252(const std::string& text) {
 
 std::string ToCp1252(const QString& text) {
   return Utf8ToCp1252(text.toStdString());
+}
+
+QString FromCp1252Lines(const std::vector<std::string>& lines) {
+  QStringList text;
+  for (const std::string& line : lines)
+    text << FromCp1252(line);
+  return text.join(QLatin1Char('\n'));
 }
 
 QString FromPath(const std::string& path) {

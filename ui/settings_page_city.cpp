@@ -70,10 +70,9 @@ void TCityPage::CreateComponents() {
   FindLabel = Named<QLabel>("FindLabel", QStringLiteral("&Find:"));
   FindEdit = Named<QLineEdit>("FindEdit");
   FindEdit->setPlaceholderText(QStringLiteral("Place name or station identifier"));
-  FindEdit->setToolTip(
-      QStringLiteral("Type a place name, a part of it or a station identifier and press "
-                     "Enter; press it again for the next match."));
-  FindEdit->setToolTipDuration(kHintMs);
+  SetHint(FindEdit,
+          "Type a place name, a part of it or a station identifier and press Enter; press it "
+          "again for the next match.");
   FindEdit->installEventFilter(this);
   FindLabel->setBuddy(FindEdit);
   FindBtn = Named<QPushButton>("FindBtn", QStringLiteral("Find next"));

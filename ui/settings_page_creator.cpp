@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <array>
 
-#include "base/myutil.h"
 #include "base/paths.h"
 #include "base/prompt.h"
 #include "config/options.h"
@@ -114,11 +113,6 @@ std::uint32_t ToValue(RgbColor c) {
 RgbColor FromValue(std::uint32_t v) {
   return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
           static_cast<std::uint8_t>(v)};
-}
-
-std::string FileNamePart(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -435,10 +429,7 @@ void TCreatorPage::BuildDesignPreview() {
   }
   for (QPushButton* button : {PicButton, StyleBtn, SoundBtn})
     button->setEnabled(false);
-  QStringList text;
-  for (const std::string& line : lines)
-    text << FromCp1252(line);
-  SigMemo->setPlainText(text.join(QLatin1Char('\n')));
+  SigMemo->setPlainText(FromCp1252Lines(lines));
 }
 
 void TCreatorPage::SigBoxChange() {
@@ -460,13 +451,10 @@ void TCreatorPage::SigBoxChange() {
   SigName->setEnabled(false);
   ShowShown(shown);
   EditSig->setEnabled(loaded->Editable);
-  QStringList text;
-  for (const std::string& line : loaded->Preview)
-    text << FromCp1252(line);
   if (Designer.TextMode) {
     SetCheckSilently(SigHtml, false);
     ShowHtmlPreview(false);
-    SigMemo->setPlainText(text.join(QLatin1Char('\n')));
+    SigMemo->setPlainText(FromCp1252Lines(loaded->Preview));
   } else {
     ShowHtmlPreview(true);
     acHTMLViewer1->SetHTML(loaded->Preview);
@@ -514,9 +502,7 @@ void TCreatorPage::CreateSigBtnClick() {
   for (QCheckBox* box : {SigPerson1, SigPerson2, SigPerson3})
     box->setChecked(true);
   SigName->setText(FromCp1252(name));
-  CurrentSig.CellColor = "FFFFFF";
-  CurrentSig.BorderWidth = "0";
-  CurrentSig.BorderColor.clear();
+  ResetCellStyle(CurrentSig);
   Designer.PicturePath.clear();
   EditSig->setEnabled(false);
   SigName->setEnabled(true);
@@ -632,9 +618,7 @@ void TCreatorPage::HandleStyleMenuClick(int tag) {
       break;
     }
     case 3:
-      sig.CellColor = "FFFFFF";
-      sig.BorderWidth = "0";
-      sig.BorderColor.clear();
+      ResetCellStyle(sig);
       break;
     default:
       return;
@@ -650,12 +634,8 @@ void TCreatorPage::HandleSigPopup(int styleIndex) {
   MenuItem(SigPopupMenu, 3)->setChecked(sig.Styles[k].Underline);
   for (const MenuFont& font : kFonts)
     MenuItem(FontMenu, font.Tag)->setChecked(sig.FontFamily[k] == font.Family);
-  if (IsHex(sig.TextColor[k])) {
-    if (const auto color = HexToColor(sig.TextColor[k])) ColorDialog1 = ToValue(*color);
-  }
-  if (IsHex(sig.BackColor[k])) {
-    if (const auto color = HexToColor(sig.BackColor[k])) ColorDialog2 = ToValue(*color);
-  }
+  if (const auto color = HexToColor(sig.TextColor[k])) ColorDialog1 = ToValue(*color);
+  if (const auto color = HexToColor(sig.BackColor[k])) ColorDialog2 = ToValue(*color);
   for (const MenuSize& size : kSizes)
     MenuItem(FontSizeMenu, size.Tag)->setChecked(sig.FontSize[k] == size.Points);
   Designer.StyleTarget = k;
@@ -738,7 +718,6 @@ void TCreatorPage::Custom1Click() {
 
 void TCreatorPage::OrderBtnClick() {
   TOrderFrm frm(window());
-  frm.ListBox1->clear();
   QWidget* focused = SettingsFrm != nullptr ? SettingsFrm->focusWidget() : nullptr;
   if (focused != nullptr) {
     QPoint at = focused->mapToGlobal(QPoint(focused->width(), 0));

@@ -5,7 +5,11 @@
 namespace nimbalo {
 
 void SetHint(QWidget* widget, const char* hint) {
-  widget->setToolTip(FromCp1252(hint));
+  SetHint(widget, FromCp1252(hint));
+}
+
+void SetHint(QWidget* widget, const QString& hint) {
+  widget->setToolTip(hint);
   widget->setToolTipDuration(kHintMs);
 }
 

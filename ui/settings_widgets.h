@@ -1,4 +1,4 @@
-// Small pieces shared by the settings dialog's pages.
+// Small pieces shared by the settings dialog's pages and the program's other forms.
 #pragma once
 
 #include <QString>
@@ -10,8 +10,9 @@ namespace nimbalo {
 // How long a control's hint stays up.
 inline constexpr int kHintMs = 9000;
 
-// Sets a control's hint (tooltip) from Windows-1252 text.
+// Sets a control's hint (tooltip), shown for kHintMs; from Windows-1252 text, or as given.
 void SetHint(QWidget* widget, const char* hint);
+void SetHint(QWidget* widget, const QString& hint);
 
 // A new widget carrying the name by which the program refers to it.
 template <typename W, typename... Args>

@@ -2,13 +2,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/fault_injection.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/test_home.h"
 
@@ -106,15 +105,8 @@ TEST_F(CommandLineEndToEnd, MakeSigFailsWhenASignatureIsNotWritten) {
     Outcome run;
     if (c.what == std::string("full disk")) {
       // Writes past 1 KB fail: the report fits, the HTML signatures do not.
-      const auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
-      rlimit old_limit{};
-      ::getrlimit(RLIMIT_FSIZE, &old_limit);
-      rlimit limit = old_limit;
-      limit.rlim_cur = 1024;
-      ::setrlimit(RLIMIT_FSIZE, &limit);
+      const test::FileSizeLimit limit(1024);
       run = RunNimbalo(home_, {"--make-sig"});
-      ::setrlimit(RLIMIT_FSIZE, &old_limit);
-      std::signal(SIGXFSZ, old_signal);
     } else {
       std::filesystem::remove(Sigs() + "SIG_nb_centered_html.htm");
       std::filesystem::create_directory(Sigs() + "SIG_nb_centered_html.htm");

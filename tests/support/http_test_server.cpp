@@ -14,8 +14,6 @@ namespace nimbalo::test {
 
 namespace {
 
-constexpr int PollSliceMs = 20;
-
 std::string ReasonPhrase(int status) {
   switch (status) {
     case 200:

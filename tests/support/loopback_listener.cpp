@@ -14,8 +14,6 @@ namespace nimbalo::test {
 
 namespace {
 
-constexpr int PollSliceMs = 20;
-
 sockaddr_in Loopback(int port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;

@@ -13,6 +13,9 @@
 
 namespace nimbalo::test {
 
+// How long the test servers' threads wait at a time before they look whether to stop.
+inline constexpr int PollSliceMs = 20;
+
 class LoopbackListener {
  public:
   // `number` counts the connections from 1. The handler ends each connection with Close.

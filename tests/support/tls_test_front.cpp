@@ -13,8 +13,6 @@ namespace nimbalo::test {
 
 namespace {
 
-constexpr int PollSliceMs = 20;
-
 // A fresh P-256 key and a self-signed certificate for 127.0.0.1, valid for a day.
 SSL_CTX* MakeServerContext() {
   EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
