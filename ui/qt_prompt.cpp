@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "ui/notice_frame.h"
 #include "ui/qt_text.h"
 #include "ui/window_border.h"
 
@@ -66,7 +67,7 @@ QString PromptText(const std::string& text) {
 
 QWidget* QtPrompt::Parent() const {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  return owner_ && owner_->isVisible() ? owner_.data() : nullptr;
+  return ShownOwner(owner_);
 }
 
 PromptResult QtPrompt::MessageBox(const std::string& text, const std::string& caption,

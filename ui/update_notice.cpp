@@ -1,15 +1,11 @@
 #include "ui/update_notice.h"
 
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QVBoxLayout>
 
-#include "ui/pictures.h"
+#include "ui/notice_frame.h"
 #include "ui/qt_text.h"
-#include "ui/window_border.h"
 #include "update/notice_markup.h"
 
 namespace nimbalo {
@@ -29,20 +25,7 @@ QString NoticeMarkupHtml(const std::string& text) {
 TUpdateNotice::TUpdateNotice(Kind kind, const std::string& text, QWidget* parent)
     : QDialog(parent) {
   setObjectName("UpdateNotice");
-  setWindowTitle(QLatin1String(kUpdateWizardTitle));
-  setWindowIcon(AppIcon());
-  setModal(true);
-  if (parent == nullptr) setWindowFlag(Qt::WindowStaysOnTopHint);
-  UseDialogBorder(*this);
-
-  auto* icon = new QLabel;
-  icon->setObjectName("UpdateNoticeIcon");
-  const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
-  icon->setPixmap(style()
-                      ->standardIcon(kind == Kind::Error ? QStyle::SP_MessageBoxCritical
-                                                         : QStyle::SP_MessageBoxQuestion)
-                      .pixmap(size));
-  icon->setAlignment(Qt::AlignTop);
+  SetUpNotice(*this, QLatin1String(kUpdateWizardTitle));
 
   auto* message = new QLabel;
   message->setObjectName("UpdateNoticeText");
@@ -67,20 +50,14 @@ TUpdateNotice::TUpdateNotice(Kind kind, const std::string& text, QWidget* parent
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(icon);
-  top->addSpacing(8);
-  top->addWidget(message, 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addSpacing(6);
-  layout->addWidget(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  LayOutNotice(*this,
+               kind == Kind::Error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxQuestion,
+               message, {buttons})
+      ->setObjectName("UpdateNoticeIcon");
 }
 
 bool TUpdateNotices::Show(TUpdateNotice::Kind kind, const std::string& text) {
-  QWidget* parent = owner_ && owner_->isVisible() ? owner_.data() : nullptr;
-  TUpdateNotice notice(kind, text, parent);
+  TUpdateNotice notice(kind, text, ShownOwner(owner_));
   return notice.exec() == QDialog::Accepted;
 }
 
