@@ -393,8 +393,7 @@ void TCreatorPage::FillSignatureList() {
   SigBox->clear();
   for (const QString& name : names)
     SigBox->addItem(name);
-  SigBox->setCurrentIndex(-1);
-  SigBox->setEditText(QLatin1String(kSelectSignature));
+  ResetSigBox();
 }
 
 void TCreatorPage::EnableElementOptions(bool enabled) {
@@ -545,17 +544,14 @@ void TCreatorPage::EndEditing() {
 }
 
 void TCreatorPage::HIGButton4Click() {
-  Designer.TemplatePath.clear();
+  // Enabled first, so the focus leaving a greyed option can land on it.
   CreateSigBtn->setEnabled(true);
-  EnableElementOptions(false);
-  SetCheckSilently(EditSig, false);
-  EditSig->setEnabled(false);
-  SigName->clear();
-  SaveSigBtn->setEnabled(false);
-  SigHtml->setEnabled(false);
+  EndEditing();
   SetCheckSilently(SigHtml, true);
-  for (QPushButton* button : {PicButton, StyleBtn, SoundBtn, OrderBtn})
-    button->setEnabled(false);
+  ResetSigBox();
+}
+
+void TCreatorPage::ResetSigBox() {
   SigBox->setCurrentIndex(-1);
   SigBox->setEditText(QLatin1String(kSelectSignature));
 }

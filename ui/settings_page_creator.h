@@ -143,6 +143,8 @@ class TCreatorPage : public QWidget {
   int SelectedEntry() const;
   // After a save or a delete: nothing loaded, nothing being edited.
   void EndEditing();
+  // No entry chosen, the list's prompt shown.
+  void ResetSigBox();
   // Chooses a colour in dialog 1 or 2; none when cancelled.
   std::optional<std::string> ChooseColor(std::uint32_t& dialog);
 };
