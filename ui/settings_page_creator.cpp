@@ -583,7 +583,7 @@ void TCreatorPage::StyleBtnClick() {
 std::optional<std::string> TCreatorPage::ChooseColor(std::uint32_t& dialog) {
   const auto chosen = UiPrompt().ChooseColor(dialog);
   if (!chosen) return std::nullopt;
-  dialog = *chosen & 0xFFFFFF;
+  dialog = *chosen;
   return ColorToHex(FromValue(dialog));
 }
 
