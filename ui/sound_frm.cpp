@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -38,11 +39,10 @@ QPushButton* Button(const char* name, const QString& caption) {
   return button;
 }
 
-// The program's main window: the top-level window that is not a dialog.
+// The program's main window while it is shown.
 QWidget* MainWindow() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible() && qobject_cast<QDialog*>(w) == nullptr && w->inherits("QMainWindow"))
-      return w;
+    if (w->isVisible() && qobject_cast<QMainWindow*>(w) != nullptr) return w;
   }
   return nullptr;
 }
@@ -129,9 +129,10 @@ void TSoundFrm::CreateComponents() {
   resize(sizeHint().expandedTo(QSize(440, 0)));
 
   // Centred on the main window, or on the screen when it is hidden in the tray.
-  const QRect around = MainWindow() != nullptr ? MainWindow()->frameGeometry()
-                       : screen() != nullptr   ? screen()->availableGeometry()
-                                               : QRect();
+  const QWidget* shown = MainWindow();
+  const QRect around = shown != nullptr      ? shown->frameGeometry()
+                       : screen() != nullptr ? screen()->availableGeometry()
+                                             : QRect();
   if (around.isValid()) move(around.center() - rect().center());
 }
 
