@@ -25,9 +25,8 @@ THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent) {
   setOpenExternalLinks(false);
 }
 
-THtmlView::~THtmlView() {
-  if (player_) player_->Stop();
-}
+// Here, where SoundPlayer and QMovie are complete; the player stops its sound as it goes.
+THtmlView::~THtmlView() = default;
 
 void THtmlView::SetHTML(std::vector<std::string> lines) {
   html_ = std::move(lines);

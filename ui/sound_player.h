@@ -7,6 +7,7 @@
 
 namespace nimbalo {
 
+// Destroying a player stops its sound.
 class SoundPlayer {
  public:
   virtual ~SoundPlayer() = default;
