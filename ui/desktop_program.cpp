@@ -5,6 +5,8 @@
 #include <QSocketNotifier>
 #include <chrono>
 #include <clocale>
+#include <string_view>
+#include <type_traits>
 
 #include "app/desktop.h"
 #include "app/startup.h"
@@ -118,3 +120,7 @@ static int RunDesktop(int argc, char** argv) {
 extern "C" __attribute__((visibility("default"))) int nimbalo_desktop_main(int argc, char** argv) {
   return nimbalo::RunDesktop(argc, argv);
 }
+
+// The loader looks the entry up by kDesktopEntry and calls it as a DesktopEntry.
+static_assert(std::string_view(nimbalo::kDesktopEntry) == "nimbalo_desktop_main");
+static_assert(std::is_same_v<decltype(&nimbalo_desktop_main), nimbalo::DesktopEntry>);
