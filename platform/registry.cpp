@@ -254,6 +254,19 @@ HiveData UpdateHive(Hive hive, const std::string& failure,
   return std::move(loaded.data);
 }
 
+// The typed values that RegKey and RegBatch write.
+RegValue StringValue(const std::string& text) {
+  return {RegType::Sz, text};
+}
+
+RegValue DwordValue(std::uint32_t value) {
+  return {RegType::Dword, DwordBytes(value)};
+}
+
+RegValue BinaryValue(const std::string& bytes) {
+  return {RegType::Binary, bytes};
+}
+
 }  // namespace
 
 std::uint32_t RegValue::AsDword() const {
@@ -337,16 +350,13 @@ std::vector<std::string> RegKey::ValueNames() const {
 }
 
 void RegKey::Write(const std::string& name, const RegValue& value) {
-  values_ = TakeValues(UpdateHive(hive_, "Failed to set data for '" + name + "'",
-                                  [&](HiveData& d) {
-                                    SetValue(EnsureKey(d, path_).values, name, value);
-                                    return true;
-                                  }),
-                       path_);
+  RegBatch batch;
+  batch.Write(name, value);
+  WriteBatch(batch);
 }
 
 void RegKey::WriteString(const std::string& name, const std::string& text) {
-  Write(name, RegValue{RegType::Sz, text});
+  Write(name, StringValue(text));
 }
 
 void RegKey::WriteExpandString(const std::string& name, const std::string& text) {
@@ -354,11 +364,11 @@ void RegKey::WriteExpandString(const std::string& name, const std::string& text)
 }
 
 void RegKey::WriteDword(const std::string& name, std::uint32_t value) {
-  Write(name, RegValue{RegType::Dword, DwordBytes(value)});
+  Write(name, DwordValue(value));
 }
 
 void RegKey::WriteBinary(const std::string& name, const std::string& bytes) {
-  Write(name, RegValue{RegType::Binary, bytes});
+  Write(name, BinaryValue(bytes));
 }
 
 void RegKey::WriteBatch(const RegBatch& batch) {
@@ -379,15 +389,15 @@ void RegBatch::Write(const std::string& name, const RegValue& value) {
 }
 
 void RegBatch::WriteString(const std::string& name, const std::string& text) {
-  Write(name, RegValue{RegType::Sz, text});
+  Write(name, StringValue(text));
 }
 
 void RegBatch::WriteDword(const std::string& name, std::uint32_t value) {
-  Write(name, RegValue{RegType::Dword, DwordBytes(value)});
+  Write(name, DwordValue(value));
 }
 
 void RegBatch::WriteBinary(const std::string& name, const std::string& bytes) {
-  Write(name, RegValue{RegType::Binary, bytes});
+  Write(name, BinaryValue(bytes));
 }
 
 bool RegKey::DeleteValue(const std::string& name) {
