@@ -17,6 +17,7 @@
 #include <set>
 #include <string_view>
 
+#include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/hive_format.h"
 #include "platform/local_time.h"
@@ -198,18 +199,6 @@ Loaded LoadHive(const std::string& file, Hive hive, HiveLock& lock) {
   return {HiveData{}, SetAside(file, read.problem)};
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // Replaces the file atomically: a temporary file in the same folder, fsync, rename, and an
 // fsync of the folder so that the rename itself survives a crash.
 bool SaveHive(const std::string& file, Hive hive, const HiveData& data) {
@@ -221,13 +210,7 @@ bool SaveHive(const std::string& file, Hive hive, const HiveData& data) {
     ::unlink(temp.c_str());
     return false;
   }
-  const std::string folder_path = file.substr(0, file.rfind('/'));
-  const int folder = ::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    // Some file systems cannot sync a folder; the file itself is already safe.
-    ::fsync(folder);
-    ::close(folder);
-  }
+  SyncFolderOf(file);
   return true;
 }
 
