@@ -8,6 +8,7 @@
 #include "base/myutil.h"
 #include "base/paths.h"
 #include "config/ezcrypt.h"
+#include "platform/autostart.h"
 #include "platform/folders.h"
 #include "platform/local_time.h"
 #include "platform/registry.h"
@@ -202,12 +203,18 @@ void WriteSettings(const SettingsControls& dialog) {
   key->WriteBatch(batch);
 }
 
+// The start-with-the-desktop entry's name, and the program it starts.
+constexpr const char* kRunEntryName = "Nimbalo";
+std::string RunEntryCommand() {
+  return ProgramFolder + "nimbalo";
+}
+
 void UpdateRunEntry(const SettingsControls& dialog, RunEntry& runEntry) {
   if (dialog.LaunchAtStartChk == Options.LaunchStartUp) return;
   if (dialog.LaunchAtStartChk) {
-    runEntry.AddRunEntry("Nimbalo", ProgramFolder + "nimbalo");
+    runEntry.AddRunEntry(kRunEntryName, RunEntryCommand());
   } else {
-    runEntry.RemoveRunEntry("Nimbalo");
+    runEntry.RemoveRunEntry(kRunEntryName);
   }
 }
 
@@ -223,6 +230,15 @@ void SaveSettings(const SettingsControls& dialog, RunEntry& runEntry) {
     throw;
   }
   UpdateRunEntry(dialog, runEntry);
+}
+
+void AddRunEntryAtStart(RunEntry& runEntry) {
+  if (!Options.LaunchStartUp) return;
+  const auto entry = AutostartEntryProgram(kRunEntryName);
+  const bool firstInstalledStart = NewInstallation && !InstallPrefix(ProgramFolder).empty();
+  if (firstInstalledStart || (entry && !FileExists(*entry))) {
+    runEntry.AddRunEntry(kRunEntryName, RunEntryCommand());
+  }
 }
 
 void SaveSigFile() {

@@ -11,7 +11,6 @@
 #include "base/program_info.h"
 #include "base/prompt.h"
 #include "config/settings_dialog.h"
-#include "platform/autostart.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "signature/signature_list.h"
@@ -48,17 +47,7 @@ void TMainFrm::FormCreate() {
   if (!FolderExists(sigs) && !CreateFolder(sigs)) throw std::runtime_error("Cannot create " + sigs);
   LoadSettings();
   if (NewInstallation) Options.StartMin = true;
-  if (Options.LaunchStartUp) {
-    // What an installer does elsewhere: a first start of an installed program with the
-    // default "start with the desktop" really starts with the desktop, even if the settings
-    // are never opened. A build tree gets no entry: it may be gone by the next login. An
-    // entry left behind by a program that no longer exists is taken over.
-    const auto entry = AutostartEntryProgram(ApplicationTitle);
-    const bool firstInstalledStart = NewInstallation && !InstallPrefix(ProgramFolder).empty();
-    if (firstInstalledStart || (entry && !FileExists(*entry))) {
-      RunEntries->AddRunEntry("Nimbalo", ProgramFolder + "nimbalo");
-    }
-  }
+  AddRunEntryAtStart(*RunEntries);
   RefreshSignatureList();
   Weather.ApplySettings();
   BuildTraySigMenu();
