@@ -4,7 +4,6 @@
 
 #include "app/headless_refresh.h"
 #include "app/startup.h"
-#include "base/paths.h"
 #include "config/options.h"
 #include "config/settings_dialog.h"
 #include "mailclients/mail_page.h"
@@ -94,9 +93,8 @@ int RunMailSetup(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   PrepareProgram();
   // The window creates the default signature folder at start-up; so does this mode.
-  const std::string sigs = DataFolder + "sigs";
-  if (!FolderExists(sigs) && !CreateFolder(sigs)) {
-    err << "Cannot create " << sigs << "\n";
+  if (!CreateDefaultSigFolder()) {
+    err << "Cannot create " << DefaultSigFolder() << "\n";
     return 1;
   }
 

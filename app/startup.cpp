@@ -84,6 +84,15 @@ void RemoveLeftoverTemporaries() {
       kStaleAfter);
 }
 
+std::string DefaultSigFolder() {
+  return DataFolder + "sigs";
+}
+
+bool CreateDefaultSigFolder() {
+  const std::string sigs = DefaultSigFolder();
+  return FolderExists(sigs) || CreateFolder(sigs);
+}
+
 void PrepareProgram() {
   FixFolders();
   InstallTemplatesOnFirstUse(ProgramFilesFolder(), &RunAndWait);

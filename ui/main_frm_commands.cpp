@@ -7,11 +7,11 @@
 #include <QPlainTextEdit>
 #include <stdexcept>
 
+#include "app/startup.h"
 #include "base/paths.h"
 #include "base/program_info.h"
 #include "base/prompt.h"
 #include "config/settings_dialog.h"
-#include "platform/folders.h"
 #include "platform/process.h"
 #include "signature/signature_list.h"
 #include "ui/about_box.h"
@@ -43,8 +43,7 @@ void WithTimerOff(MinuteTimer& timer, bool reactivate, Body&& body) {
 }  // namespace
 
 void TMainFrm::FormCreate() {
-  const std::string sigs = DataFolder + "sigs";
-  if (!FolderExists(sigs) && !CreateFolder(sigs)) throw std::runtime_error("Cannot create " + sigs);
+  if (!CreateDefaultSigFolder()) throw std::runtime_error("Cannot create " + DefaultSigFolder());
   LoadSettings();
   if (NewInstallation) Options.StartMin = true;
   AddRunEntryAtStart(*RunEntries);
