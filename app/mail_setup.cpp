@@ -8,8 +8,6 @@
 #include "config/settings_dialog.h"
 #include "mailclients/mail_page.h"
 #include "platform/encoding.h"
-#include "platform/folders.h"
-#include "platform/registry.h"
 
 namespace nimbalo {
 
@@ -66,13 +64,6 @@ class CommandLinePrompt : public Prompt {
   std::ostream& err_;
 };
 
-// What the dialog's OK stores of this page: the choice, and the folder when it exists.
-void StoreChoice(int index, const std::string& folder) {
-  auto key = RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true);
-  if (FolderExists(folder)) key->WriteString("SigFolder", folder);
-  key->WriteDword("MailProgram", static_cast<std::uint32_t>(index));
-}
-
 }  // namespace
 
 int RunMailSetup(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -103,7 +94,7 @@ int RunMailSetup(const std::vector<std::string>& args, std::ostream& out, std::o
   NoWindowCloser windows;
   try {
     if (!MailProgBoxChange(index, page, prompt, windows)) return 1;
-    StoreChoice(index, page.folder);
+    SaveMailChoice(index, page.folder);
   } catch (const std::exception& error) {
     err << TerminalText(error.what()) << "\n";
     return 1;

@@ -157,6 +157,11 @@ void LoadSettings() {
 
 namespace {
 
+// Only a folder that exists is stored; otherwise the stored one stays.
+void WriteSigFolder(RegBatch& batch, const std::string& folder) {
+  if (FolderExists(folder)) batch.WriteString("SigFolder", folder);
+}
+
 void WriteSettings(const SettingsControls& dialog) {
   auto key = RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true);
   if (!key) throw RegistryError("Failed to create key '" + std::string(kMainKey) + "'");
@@ -167,7 +172,7 @@ void WriteSettings(const SettingsControls& dialog) {
   batch.WriteDword("PersonalSigOn", dialog.PersonalSigChk ? 1 : 0);
   batch.WriteDword("SigOnStart", dialog.SigOnStartChk ? 1 : 0);
   batch.WriteDword("AutoUpdateSig", dialog.SigIntervalChkbox ? 1 : 0);
-  if (FolderExists(dialog.SigFolderEdit)) batch.WriteString("SigFolder", dialog.SigFolderEdit);
+  WriteSigFolder(batch, dialog.SigFolderEdit);
   if (FileExists(dialog.CookieFileEdit)) batch.WriteString("CookieFile", dialog.CookieFileEdit);
   batch.WriteDword("Cookies", dialog.CookiesChk ? 1 : 0);
   batch.WriteString("PersonSig1", dialog.PersonSig1Edit);
@@ -239,6 +244,15 @@ void AddRunEntryAtStart(RunEntry& runEntry) {
   if (firstInstalledStart || (entry && !FileExists(*entry))) {
     runEntry.AddRunEntry(kRunEntryName, RunEntryCommand());
   }
+}
+
+void SaveMailChoice(std::int32_t mailProgram, const std::string& sigFolder) {
+  auto key = RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true);
+  if (!key) throw RegistryError("Failed to create key '" + std::string(kMainKey) + "'");
+  RegBatch batch;
+  WriteSigFolder(batch, sigFolder);
+  batch.WriteDword("MailProgram", AsDword(mailProgram));
+  key->WriteBatch(batch);
 }
 
 void SaveSigFile() {

@@ -114,6 +114,10 @@ void SaveSettings(const SettingsControls& dialog, RunEntry& runEntry);
 // entry left behind by a program that no longer exists is taken over.
 void AddRunEntryAtStart(RunEntry& runEntry);
 
+// What the settings dialog's OK stores of the " Email Tools " page alone: "MailProgram", and
+// "SigFolder" when that folder exists. Raises RegistryError on a failed write.
+void SaveMailChoice(std::int32_t mailProgram, const std::string& sigFolder);
+
 // Writes Options.Sig_File as "Sig_File".
 void SaveSigFile();
 
