@@ -64,22 +64,27 @@ class CommandLinePrompt : public Prompt {
   std::ostream& err_;
 };
 
+// The words PROGRAM may be, and the mail program each one chooses.
+struct Word {
+  const char* word;
+  int index;
+};
+constexpr Word kWords[] = {
+    {"thunderbird", kMozillaThunderbird}, {"evolution", kEvolution}, {"kmail", kKMail},
+    {"claws-mail", kClawsMail},           {"mutt", kMuttNeoMutt},    {"other", kOtherMailProgram},
+};
+
 }  // namespace
 
 int RunMailSetup(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  struct Word {
-    const char* word;
-    int index;
-  };
-  static constexpr Word kWords[] = {
-      {"thunderbird", kMozillaThunderbird}, {"evolution", kEvolution}, {"kmail", kKMail},
-      {"claws-mail", kClawsMail},           {"mutt", kMuttNeoMutt},    {"other", kOtherMailProgram},
-  };
   int index = -1;
   for (const Word& word : kWords)
     if (args.size() == 2 && args[1] == word.word) index = word.index;
   if (index < 0) {
-    err << "nimbalo: usage: nimbalo --mail-setup " << kMailSetupPrograms << "\n";
+    err << "nimbalo: usage: nimbalo --mail-setup ";
+    for (const Word& word : kWords)
+      err << (&word == kWords ? "" : "|") << word.word;
+    err << "\n";
     return 2;
   }
   PrepareProgram();
