@@ -5,7 +5,6 @@
 #include "app/headless_refresh.h"
 #include "app/mail_setup.h"
 #include "app/startup.h"
-#include "base/paths.h"
 #include "base/program_info.h"
 #include "config/options.h"
 #include "net/http_fetcher.h"
@@ -116,9 +115,8 @@ int MakeSig(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   PrepareProgram();
   // The window creates the default signature folder at start-up; so does this mode.
-  const std::string sigs = DataFolder + "sigs";
-  if (!FolderExists(sigs) && !CreateFolder(sigs)) {
-    err << "Cannot create " << Cp1252ToUtf8(sigs) << "\n";
+  if (!CreateDefaultSigFolder()) {
+    err << "Cannot create " << Cp1252ToUtf8(DefaultSigFolder()) << "\n";
     return 1;
   }
   if (!FolderExists(Options.SigFolder)) {

@@ -92,15 +92,14 @@ RefreshResult RunHeadlessRefresh(bool makeSignatures, std::chrono::milliseconds 
     download.SigRequested = makeSignatures;
     download.acHTTP1.Timeouts.TransferTimeout = static_cast<std::uint32_t>(timeout.count());
     download.StartDownload();
-    const std::chrono::milliseconds limit =
-        timeout.count() > 0 ? timeout : std::chrono::milliseconds(HttpDefaultTransferTimeout);
+    const std::chrono::milliseconds limit(EffectiveTransferTimeout(download.acHTTP1.Timeouts));
     const bool ended =
         dispatcher.RunUntil([&] { return !download.acHTTP1.Busy(); }, limit + kWaitMargin);
     std::vector<std::string> failures = std::move(host.prompt.messages);
     if (!failure.empty()) failures.push_back(failure);
     if (!ended) failures.push_back("Timed Out");
     result.Ok = failures.empty() && host.status.starts_with("Weather Successfully downloaded");
-    if (result.Ok || failures.empty()) {
+    if (failures.empty()) {
       result.Status = host.status;
     } else {
       for (const std::string& line : failures)

@@ -4,13 +4,10 @@
 
 #include "app/headless_refresh.h"
 #include "app/startup.h"
-#include "base/paths.h"
 #include "config/options.h"
 #include "config/settings_dialog.h"
 #include "mailclients/mail_page.h"
 #include "platform/encoding.h"
-#include "platform/folders.h"
-#include "platform/registry.h"
 
 namespace nimbalo {
 
@@ -67,36 +64,33 @@ class CommandLinePrompt : public Prompt {
   std::ostream& err_;
 };
 
-// What the dialog's OK stores of this page: the choice, and the folder when it exists.
-void StoreChoice(int index, const std::string& folder) {
-  auto key = RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true);
-  if (FolderExists(folder)) key->WriteString("SigFolder", folder);
-  key->WriteDword("MailProgram", static_cast<std::uint32_t>(index));
-}
+// The words PROGRAM may be, and the mail program each one chooses.
+struct Word {
+  const char* word;
+  int index;
+};
+constexpr Word kWords[] = {
+    {"thunderbird", kMozillaThunderbird}, {"evolution", kEvolution}, {"kmail", kKMail},
+    {"claws-mail", kClawsMail},           {"mutt", kMuttNeoMutt},    {"other", kOtherMailProgram},
+};
 
 }  // namespace
 
 int RunMailSetup(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  struct Word {
-    const char* word;
-    int index;
-  };
-  static constexpr Word kWords[] = {
-      {"thunderbird", kMozillaThunderbird}, {"evolution", kEvolution}, {"kmail", kKMail},
-      {"claws-mail", kClawsMail},           {"mutt", kMuttNeoMutt},    {"other", kOtherMailProgram},
-  };
   int index = -1;
   for (const Word& word : kWords)
     if (args.size() == 2 && args[1] == word.word) index = word.index;
   if (index < 0) {
-    err << "nimbalo: usage: nimbalo --mail-setup " << kMailSetupPrograms << "\n";
+    err << "nimbalo: usage: nimbalo --mail-setup ";
+    for (const Word& word : kWords)
+      err << (&word == kWords ? "" : "|") << word.word;
+    err << "\n";
     return 2;
   }
   PrepareProgram();
   // The window creates the default signature folder at start-up; so does this mode.
-  const std::string sigs = DataFolder + "sigs";
-  if (!FolderExists(sigs) && !CreateFolder(sigs)) {
-    err << "Cannot create " << sigs << "\n";
+  if (!CreateDefaultSigFolder()) {
+    err << "Cannot create " << DefaultSigFolder() << "\n";
     return 1;
   }
 
@@ -105,7 +99,7 @@ int RunMailSetup(const std::vector<std::string>& args, std::ostream& out, std::o
   NoWindowCloser windows;
   try {
     if (!MailProgBoxChange(index, page, prompt, windows)) return 1;
-    StoreChoice(index, page.folder);
+    SaveMailChoice(index, page.folder);
   } catch (const std::exception& error) {
     err << TerminalText(error.what()) << "\n";
     return 1;

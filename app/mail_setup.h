@@ -8,10 +8,6 @@
 
 namespace nimbalo {
 
-// The words PROGRAM may be, for the help text.
-inline constexpr const char* kMailSetupPrograms =
-    "thunderbird|evolution|kmail|claws-mail|mutt|other";
-
 // `args` starts with "--mail-setup". Configures the mail program (the question whether it
 // was shut down counts as answered OK), stores the choice and the signature folder as the
 // dialog's OK would, then refreshes the signatures. What the page would show goes to `out`,

@@ -9,15 +9,12 @@
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/process.h"
+#include "signature/generator.h"
+#include "weather/station_catalogue.h"
 
 namespace nimbalo {
 
 namespace {
-
-// Built-in files without which the program cannot work: the generator refuses to run
-// without the required templates, and the stations are chosen from the catalogue.
-constexpr const char* kNeededDataFiles[] = {"templates/nb_text.txt", "templates/nb_html.htm",
-                                            "templates/nb_rtf.rtf", "nws_us.txt", "nws_int.txt"};
 
 // The hidden temporaries of tplpack and copyhelper in the folder they install into.
 constexpr std::string_view kInstallerTemporaries[] = {".tplpack-", ".copyhelper-"};
@@ -26,11 +23,13 @@ constexpr std::string_view kInstallerTemporaries[] = {".tplpack-", ".copyhelper-
 // died.
 constexpr std::chrono::minutes kStaleAfter{10};
 
+// The built-in files without which the program cannot work: the generator refuses to run
+// without the required templates, and the stations are chosen from the catalogue.
 bool DataIsComplete() {
-  for (const char* file : kNeededDataFiles) {
-    if (!FileExists(DataFolder + file)) return false;
+  for (const RequiredTemplate& required : kRequiredTemplates) {
+    if (!FileExists(TemplatesFolder() + required.file)) return false;
   }
-  return true;
+  return CatalogueFilesExist(DataFolder);
 }
 
 }  // namespace
@@ -82,6 +81,15 @@ void RemoveLeftoverTemporaries() {
   RemoveStaleTemporaries(
       TempFolder, [](std::string_view name) { return IsTemporaryFileName(name, "weather.dat"); },
       kStaleAfter);
+}
+
+std::string DefaultSigFolder() {
+  return DataFolder + "sigs";
+}
+
+bool CreateDefaultSigFolder() {
+  const std::string sigs = DefaultSigFolder();
+  return FolderExists(sigs) || CreateFolder(sigs);
 }
 
 void PrepareProgram() {

@@ -131,24 +131,23 @@ TimerService::DueTicks TimerService::AdvanceLocked() {
   return due;
 }
 
-std::optional<std::int64_t> TimerService::WakeAtLocked() const {
-  std::optional<std::int64_t> wake;
+std::optional<std::int64_t> TimerService::EarliestTickLocked(bool withLateness) const {
+  std::optional<std::int64_t> earliest;
   for (const auto& slot : slots_) {
     if (!slot->active || slot->interval == 0) continue;
-    const std::int64_t at = last_ + slot->interval - slot->accumulated + Lateness(slot->interval);
-    if (!wake || at < *wake) wake = at;
+    std::int64_t at = last_ + slot->interval - slot->accumulated;
+    if (withLateness) at += Lateness(slot->interval);
+    if (!earliest || at < *earliest) earliest = at;
   }
-  return wake;
+  return earliest;
+}
+
+std::optional<std::int64_t> TimerService::WakeAtLocked() const {
+  return EarliestTickLocked(/*withLateness=*/true);
 }
 
 std::optional<std::int64_t> TimerService::NextTickAtLocked() const {
-  std::optional<std::int64_t> next;
-  for (const auto& slot : slots_) {
-    if (!slot->active || slot->interval == 0) continue;
-    const std::int64_t at = last_ + slot->interval - slot->accumulated;
-    if (!next || at < *next) next = at;
-  }
-  return next;
+  return EarliestTickLocked(/*withLateness=*/false);
 }
 
 void TimerService::Deliver(const DueTicks& due) {

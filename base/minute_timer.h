@@ -74,6 +74,8 @@ class TimerService {
   void Change(Slot& slot, const std::function<void(Slot&)>& change);
   void StartThreadIfNeeded();
   DueTicks AdvanceLocked();
+  // The earliest tick of the active timers, with the lateness each may have if asked.
+  std::optional<std::int64_t> EarliestTickLocked(bool withLateness) const;
   std::optional<std::int64_t> NextTickAtLocked() const;
   std::optional<std::int64_t> WakeAtLocked() const;
   static void Deliver(const DueTicks& due);

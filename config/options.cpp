@@ -8,6 +8,7 @@
 #include "base/myutil.h"
 #include "base/paths.h"
 #include "config/ezcrypt.h"
+#include "platform/autostart.h"
 #include "platform/folders.h"
 #include "platform/local_time.h"
 #include "platform/registry.h"
@@ -156,6 +157,11 @@ void LoadSettings() {
 
 namespace {
 
+// Only a folder that exists is stored; otherwise the stored one stays.
+void WriteSigFolder(RegBatch& batch, const std::string& folder) {
+  if (FolderExists(folder)) batch.WriteString("SigFolder", folder);
+}
+
 void WriteSettings(const SettingsControls& dialog) {
   auto key = RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true);
   if (!key) throw RegistryError("Failed to create key '" + std::string(kMainKey) + "'");
@@ -166,7 +172,7 @@ void WriteSettings(const SettingsControls& dialog) {
   batch.WriteDword("PersonalSigOn", dialog.PersonalSigChk ? 1 : 0);
   batch.WriteDword("SigOnStart", dialog.SigOnStartChk ? 1 : 0);
   batch.WriteDword("AutoUpdateSig", dialog.SigIntervalChkbox ? 1 : 0);
-  if (FolderExists(dialog.SigFolderEdit)) batch.WriteString("SigFolder", dialog.SigFolderEdit);
+  WriteSigFolder(batch, dialog.SigFolderEdit);
   if (FileExists(dialog.CookieFileEdit)) batch.WriteString("CookieFile", dialog.CookieFileEdit);
   batch.WriteDword("Cookies", dialog.CookiesChk ? 1 : 0);
   batch.WriteString("PersonSig1", dialog.PersonSig1Edit);
@@ -202,12 +208,18 @@ void WriteSettings(const SettingsControls& dialog) {
   key->WriteBatch(batch);
 }
 
+// The start-with-the-desktop entry's name, and the program it starts.
+constexpr const char* kRunEntryName = "Nimbalo";
+std::string RunEntryCommand() {
+  return ProgramFolder + "nimbalo";
+}
+
 void UpdateRunEntry(const SettingsControls& dialog, RunEntry& runEntry) {
   if (dialog.LaunchAtStartChk == Options.LaunchStartUp) return;
   if (dialog.LaunchAtStartChk) {
-    runEntry.AddRunEntry("Nimbalo", ProgramFolder + "nimbalo");
+    runEntry.AddRunEntry(kRunEntryName, RunEntryCommand());
   } else {
-    runEntry.RemoveRunEntry("Nimbalo");
+    runEntry.RemoveRunEntry(kRunEntryName);
   }
 }
 
@@ -223,6 +235,24 @@ void SaveSettings(const SettingsControls& dialog, RunEntry& runEntry) {
     throw;
   }
   UpdateRunEntry(dialog, runEntry);
+}
+
+void AddRunEntryAtStart(RunEntry& runEntry) {
+  if (!Options.LaunchStartUp) return;
+  const auto entry = AutostartEntryProgram(kRunEntryName);
+  const bool firstInstalledStart = NewInstallation && !InstallPrefix(ProgramFolder).empty();
+  if (firstInstalledStart || (entry && !FileExists(*entry))) {
+    runEntry.AddRunEntry(kRunEntryName, RunEntryCommand());
+  }
+}
+
+void SaveMailChoice(std::int32_t mailProgram, const std::string& sigFolder) {
+  auto key = RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true);
+  if (!key) throw RegistryError("Failed to create key '" + std::string(kMainKey) + "'");
+  RegBatch batch;
+  WriteSigFolder(batch, sigFolder);
+  batch.WriteDword("MailProgram", AsDword(mailProgram));
+  key->WriteBatch(batch);
 }
 
 void SaveSigFile() {

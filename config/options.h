@@ -108,6 +108,16 @@ class RunEntry {
 // not touch Options; the caller reloads.
 void SaveSettings(const SettingsControls& dialog, RunEntry& runEntry);
 
+// At start-up, after LoadSettings, does what an installer does elsewhere: with "start with
+// the desktop" on, the first start of an installed program adds the entry, even if the
+// settings are never opened. A build tree gets none: it may be gone by the next login. An
+// entry left behind by a program that no longer exists is taken over.
+void AddRunEntryAtStart(RunEntry& runEntry);
+
+// What the settings dialog's OK stores of the " Email Tools " page alone: "MailProgram", and
+// "SigFolder" when that folder exists. Raises RegistryError on a failed write.
+void SaveMailChoice(std::int32_t mailProgram, const std::string& sigFolder);
+
 // Writes Options.Sig_File as "Sig_File".
 void SaveSigFile();
 

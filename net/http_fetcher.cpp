@@ -226,9 +226,7 @@ bool Configure(CURL* easy, const HttpRequestSettings& r, const std::string& url,
   // for ever.
   set(CURLOPT_LOW_SPEED_LIMIT, 1L);
   set(CURLOPT_LOW_SPEED_TIME, StallSeconds(r.Timeouts));
-  set(CURLOPT_TIMEOUT_MS,
-      static_cast<long>(r.Timeouts.TransferTimeout != 0 ? r.Timeouts.TransferTimeout
-                                                        : HttpDefaultTransferTimeout));
+  set(CURLOPT_TIMEOUT_MS, static_cast<long>(EffectiveTransferTimeout(r.Timeouts)));
   return ok;
 }
 
@@ -250,6 +248,10 @@ CURLcode Perform(CURLM* multi, CURL* easy, const std::atomic<bool>& cancel) {
 }
 
 }  // namespace
+
+std::uint32_t EffectiveTransferTimeout(const HttpTimeouts& timeouts) {
+  return timeouts.TransferTimeout != 0 ? timeouts.TransferTimeout : HttpDefaultTransferTimeout;
+}
 
 HttpFetcher::HttpFetcher(Dispatcher& dispatcher) : dispatcher_(dispatcher) {
   InitialiseCurlOnce();

@@ -78,6 +78,9 @@ struct HttpTimeouts {
   std::uint32_t TransferTimeout = 0;
 };
 
+// The limit of the whole transfer in milliseconds: TransferTimeout, or the default for 0.
+std::uint32_t EffectiveTransferTimeout(const HttpTimeouts& timeouts);
+
 // The default limit of a body; a longer one is cut off there and reported as a lost
 // connection.
 inline constexpr std::int64_t HttpMaxBodySize = 8 * 1024 * 1024;

@@ -25,12 +25,25 @@ std::string ReplacedFile(const std::string& path) {
   return resolved;
 }
 
-// Creates a fresh hidden file beside `target`; -1 when none could be created.
-int CreateTemporary(const std::string& target, unsigned mode, std::string& name) {
-  const auto slash = target.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+// The folder part of `path` with its last "/"; empty for a bare name.
+std::string FolderPart(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+void SyncFolder(const std::string& folder) {
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    // Some file systems cannot sync a folder; the file itself is already safe.
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+// Creates a fresh hidden file for `base` in `folder` (FolderPart's form); -1 when none could
+// be created.
+int CreateTemporary(const std::string& folder, const std::string& base, unsigned mode,
+                    std::string& name) {
   static std::minstd_rand random{std::random_device{}()};
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -43,22 +56,14 @@ int CreateTemporary(const std::string& target, unsigned mode, std::string& name)
   return -1;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // Writes, optionally syncs, and renames; on failure removes the temporary file and keeps
 // errno from the step that failed.
 bool Replace(const std::string& path, std::string_view bytes, unsigned newFileMode, bool sync) {
   const std::string target = ReplacedFile(path);
+  const std::string folder = FolderPart(target);
   std::string temporary;
-  const int fd = CreateTemporary(target, newFileMode & 0777, temporary);
+  const int fd =
+      CreateTemporary(folder, target.substr(folder.size()), newFileMode & 0777, temporary);
   if (fd < 0) return false;
 
   bool ok = WriteAll(fd, bytes);
@@ -80,19 +85,25 @@ bool Replace(const std::string& path, std::string_view bytes, unsigned newFileMo
     errno = error;
     return false;
   }
-  if (sync) {
-    const auto slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
-  }
+  if (sync) SyncFolder(folder);
   return true;
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void SyncFolderOf(const std::string& path) {
+  SyncFolder(FolderPart(path));
+}
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned newFileMode) {
   return Replace(path, bytes, newFileMode, /*sync=*/false);

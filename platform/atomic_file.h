@@ -24,6 +24,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
 // On failure errno tells why.
 bool WriteFileDurably(const std::string& path, std::string_view bytes);
 
+// Writes all of `bytes` to `fd`, going on after interruptions. False on an error (errno
+// tells why).
+bool WriteAll(int fd, std::string_view bytes);
+
+// Makes a new name in the folder of `path`, such as a rename to `path`, survive a crash.
+void SyncFolderOf(const std::string& path);
+
 // True for the name of a temporary file that WriteFileAtomically makes for a target whose
 // name starts with `targetPrefix`: "." + target name + "." + six lower-case letters or digits.
 bool IsTemporaryFileName(std::string_view name, std::string_view targetPrefix);

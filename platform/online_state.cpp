@@ -12,8 +12,8 @@ namespace nimbalo {
 
 namespace {
 
-bool UsableIpv4(const sockaddr_in& address) {
-  const std::uint32_t ip = ntohl(address.sin_addr.s_addr);
+// `ip` in host byte order.
+bool UsableIpv4(std::uint32_t ip) {
   const std::uint32_t first = ip >> 24;
   return ip != 0 && first != 127 && (ip >> 16) != 0xA9FE;  // 0.0.0.0, 127/8, 169.254/16
 }
@@ -24,10 +24,9 @@ bool UsableIpv6(const sockaddr_in6& address) {
     return false;
   }
   if (IN6_IS_ADDR_V4MAPPED(&ip)) {
-    sockaddr_in v4{};
-    v4.sin_family = AF_INET;
-    std::memcpy(&v4.sin_addr, ip.s6_addr + 12, 4);
-    return UsableIpv4(v4);
+    std::uint32_t v4;
+    std::memcpy(&v4, ip.s6_addr + 12, 4);
+    return UsableIpv4(ntohl(v4));
   }
   return true;
 }
@@ -43,7 +42,7 @@ bool AddressGivesNetworkAccess(unsigned flags, const sockaddr* address) {
   if (address->sa_family == AF_INET) {
     sockaddr_in v4;
     std::memcpy(&v4, address, sizeof v4);
-    return UsableIpv4(v4);
+    return UsableIpv4(ntohl(v4.sin_addr.s_addr));
   }
   if (address->sa_family == AF_INET6) {
     sockaddr_in6 v6;

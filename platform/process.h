@@ -20,6 +20,10 @@ std::vector<std::string> SplitCommandLine(const std::string& parameters);
 int RunAndWait(const std::string& verb, const std::string& file, const std::string& parameters,
                bool wait, int showMode, const std::string& folder);
 
+// Runs `args` (argv[0] looked up in PATH unless it holds a "/") with standard error and input
+// closed; its standard output when it exits with 0, else nothing.
+std::string RunForOutput(const std::vector<std::string>& args);
+
 // Opens a document or web address with the desktop's preferred program (xdg-open).
 // Silent on failure; false when the file does not exist or nothing could be started.
 bool OpenWithDesktop(const std::string& target);

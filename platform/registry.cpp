@@ -17,6 +17,7 @@
 #include <set>
 #include <string_view>
 
+#include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/hive_format.h"
 #include "platform/local_time.h"
@@ -198,18 +199,6 @@ Loaded LoadHive(const std::string& file, Hive hive, HiveLock& lock) {
   return {HiveData{}, SetAside(file, read.problem)};
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // Replaces the file atomically: a temporary file in the same folder, fsync, rename, and an
 // fsync of the folder so that the rename itself survives a crash.
 bool SaveHive(const std::string& file, Hive hive, const HiveData& data) {
@@ -221,13 +210,7 @@ bool SaveHive(const std::string& file, Hive hive, const HiveData& data) {
     ::unlink(temp.c_str());
     return false;
   }
-  const std::string folder_path = file.substr(0, file.rfind('/'));
-  const int folder = ::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    // Some file systems cannot sync a folder; the file itself is already safe.
-    ::fsync(folder);
-    ::close(folder);
-  }
+  SyncFolderOf(file);
   return true;
 }
 
@@ -252,6 +235,19 @@ HiveData UpdateHive(Hive hive, const std::string& failure,
     throw RegistryError(failure);
   }
   return std::move(loaded.data);
+}
+
+// The typed values that RegKey and RegBatch write.
+RegValue StringValue(const std::string& text) {
+  return {RegType::Sz, text};
+}
+
+RegValue DwordValue(std::uint32_t value) {
+  return {RegType::Dword, DwordBytes(value)};
+}
+
+RegValue BinaryValue(const std::string& bytes) {
+  return {RegType::Binary, bytes};
 }
 
 }  // namespace
@@ -337,16 +333,13 @@ std::vector<std::string> RegKey::ValueNames() const {
 }
 
 void RegKey::Write(const std::string& name, const RegValue& value) {
-  values_ = TakeValues(UpdateHive(hive_, "Failed to set data for '" + name + "'",
-                                  [&](HiveData& d) {
-                                    SetValue(EnsureKey(d, path_).values, name, value);
-                                    return true;
-                                  }),
-                       path_);
+  RegBatch batch;
+  batch.Write(name, value);
+  WriteBatch(batch);
 }
 
 void RegKey::WriteString(const std::string& name, const std::string& text) {
-  Write(name, RegValue{RegType::Sz, text});
+  Write(name, StringValue(text));
 }
 
 void RegKey::WriteExpandString(const std::string& name, const std::string& text) {
@@ -354,11 +347,11 @@ void RegKey::WriteExpandString(const std::string& name, const std::string& text)
 }
 
 void RegKey::WriteDword(const std::string& name, std::uint32_t value) {
-  Write(name, RegValue{RegType::Dword, DwordBytes(value)});
+  Write(name, DwordValue(value));
 }
 
 void RegKey::WriteBinary(const std::string& name, const std::string& bytes) {
-  Write(name, RegValue{RegType::Binary, bytes});
+  Write(name, BinaryValue(bytes));
 }
 
 void RegKey::WriteBatch(const RegBatch& batch) {
@@ -379,15 +372,15 @@ void RegBatch::Write(const std::string& name, const RegValue& value) {
 }
 
 void RegBatch::WriteString(const std::string& name, const std::string& text) {
-  Write(name, RegValue{RegType::Sz, text});
+  Write(name, StringValue(text));
 }
 
 void RegBatch::WriteDword(const std::string& name, std::uint32_t value) {
-  Write(name, RegValue{RegType::Dword, DwordBytes(value)});
+  Write(name, DwordValue(value));
 }
 
 void RegBatch::WriteBinary(const std::string& name, const std::string& bytes) {
-  Write(name, RegValue{RegType::Binary, bytes});
+  Write(name, BinaryValue(bytes));
 }
 
 bool RegKey::DeleteValue(const std::string& name) {

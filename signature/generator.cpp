@@ -145,14 +145,7 @@ bool ReportMissingTemplates(Prompt& prompt) {
         "Error", PromptIcon::Error, PromptButtons::Ok);
     return true;
   }
-  struct Required {
-    const char* file;
-    const char* message;
-  };
-  for (const Required r :
-       {Required{"nb_text.txt", "Error: Text template file missing!"},
-        Required{"nb_html.htm", "Error: Html template file missing!"},
-        Required{"nb_rtf.rtf", "Error: Rich text format template file missing!"}}) {
+  for (const RequiredTemplate& r : kRequiredTemplates) {
     if (!FileExists(folder + r.file)) {
       prompt.MessageBox(r.message, "Error", PromptIcon::Error, PromptButtons::Ok);
       return true;

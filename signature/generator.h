@@ -22,6 +22,17 @@ std::string EscapeUrl(std::string_view text);
 // The locale's short date, a blank and its long time; the date alone at exactly midnight.
 std::string SignatureDateTime(const std::tm& local);
 
+// The templates GenerateSignatures cannot run without, and what it says when one is missing.
+struct RequiredTemplate {
+  const char* file;
+  const char* message;
+};
+inline constexpr RequiredTemplate kRequiredTemplates[] = {
+    {"nb_text.txt", "Error: Text template file missing!"},
+    {"nb_html.htm", "Error: Html template file missing!"},
+    {"nb_rtf.rtf", "Error: Rich text format template file missing!"},
+};
+
 // Fills the placeholders of every template into the signature folder (Options.SigFolder)
 // as "SIG_" + the template's name, then refreshes "SIG_nb_default.txt" / "SIG_nb_default.htm"
 // from the signature chosen in Options.Sig_File. A missing or empty templates folder is

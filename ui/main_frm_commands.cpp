@@ -7,12 +7,11 @@
 #include <QPlainTextEdit>
 #include <stdexcept>
 
+#include "app/startup.h"
 #include "base/paths.h"
 #include "base/program_info.h"
 #include "base/prompt.h"
 #include "config/settings_dialog.h"
-#include "platform/autostart.h"
-#include "platform/folders.h"
 #include "platform/process.h"
 #include "signature/signature_list.h"
 #include "ui/about_box.h"
@@ -44,21 +43,10 @@ void WithTimerOff(MinuteTimer& timer, bool reactivate, Body&& body) {
 }  // namespace
 
 void TMainFrm::FormCreate() {
-  const std::string sigs = DataFolder + "sigs";
-  if (!FolderExists(sigs) && !CreateFolder(sigs)) throw std::runtime_error("Cannot create " + sigs);
+  if (!CreateDefaultSigFolder()) throw std::runtime_error("Cannot create " + DefaultSigFolder());
   LoadSettings();
   if (NewInstallation) Options.StartMin = true;
-  if (Options.LaunchStartUp) {
-    // What an installer does elsewhere: a first start of an installed program with the
-    // default "start with the desktop" really starts with the desktop, even if the settings
-    // are never opened. A build tree gets no entry: it may be gone by the next login. An
-    // entry left behind by a program that no longer exists is taken over.
-    const auto entry = AutostartEntryProgram(ApplicationTitle);
-    const bool firstInstalledStart = NewInstallation && !InstallPrefix(ProgramFolder).empty();
-    if (firstInstalledStart || (entry && !FileExists(*entry))) {
-      RunEntries->AddRunEntry("Nimbalo", ProgramFolder + "nimbalo");
-    }
-  }
+  AddRunEntryAtStart(*RunEntries);
   RefreshSignatureList();
   Weather.ApplySettings();
   BuildTraySigMenu();
