@@ -9,7 +9,6 @@
 #include "config/settings_dialog.h"
 #include "mailclients/config_write.h"
 #include "mailclients/prefs_js.h"
-#include "mailclients/text_lines.h"
 #include "mailclients/thunderbird_profile.h"
 #include "platform/encoding.h"
 #include "platform/folders.h"
