@@ -1,7 +1,5 @@
 #include "designer/template_reader.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -10,6 +8,7 @@
 #include "config/options.h"
 #include "designer/elements.h"
 #include "designer/template_document.h"
+#include "designer/view_document.h"
 #include "platform/ascii_case.h"
 #include "platform/encoding.h"
 #include "platform/registry.h"
@@ -34,22 +33,6 @@ std::string Between(std::string_view text, std::string_view start, std::string_v
 
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
-}
-
-// Only an ordinary file can be a picture or a sound: a device or a pipe named by a template
-// edited by hand would hang the picture copy on saving.
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The existing file a link names, written plainly or percent-encoded; empty when none.
-std::string LinkedFile(const std::string& folder, const std::string& link) {
-  if (link.empty()) return {};
-  for (const std::string& candidate : {folder + link, folder + DecodeUrlText(link)}) {
-    if (IsRegularFile(candidate)) return candidate;
-  }
-  return {};
 }
 
 void ReadSpan(std::string_view rest, int styleIndex, TSig& sig) {

@@ -1,6 +1,5 @@
 #include "designer/template_writer.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,8 +31,7 @@ std::string SavedAt() {
 // Copies the picture under its own name into the images folder, through a temporary name so
 // that a failed copy never leaves a part of a picture that later saves would take as there.
 void CopyPicture(const std::string& source, const std::string& target) {
-  struct stat st {};
-  if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (!RegularFileExists(source)) return;
   CreateFolders(ImagesFolder());
   const std::string temporary = ImagesFolder() + "." + FileNamePart(target) + "." + RandomName();
   int result = -1;

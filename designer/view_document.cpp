@@ -1,12 +1,11 @@
 #include "designer/view_document.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 
 #include "designer/color_hex.h"
 #include "designer/template_document.h"
 #include "platform/ascii_case.h"
+#include "platform/folders.h"
 #include "signature/template_converter.h"
 
 namespace nimbalo {
@@ -28,11 +27,6 @@ bool IsBareHexColor(std::string_view value) {
     if (HexDigitValue(c) < 0) return false;
   }
   return true;
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 struct Attribute {
@@ -191,8 +185,13 @@ std::string LocalFileOfLink(const std::string& link) {
       ++slashes;
     path = "/" + path.substr(slashes);
   }
-  for (const std::string& candidate : {path, DecodeUrlText(path)}) {
-    if (IsRegularFile(candidate)) return candidate;
+  return LinkedFile("", path);
+}
+
+std::string LinkedFile(const std::string& folder, const std::string& link) {
+  if (link.empty()) return {};
+  for (const std::string& candidate : {folder + link, folder + DecodeUrlText(link)}) {
+    if (RegularFileExists(candidate)) return candidate;
   }
   return {};
 }
