@@ -5,13 +5,12 @@
 
 #include "base/myutil.h"
 #include "base/paths.h"
-#include "config/options.h"
 #include "designer/elements.h"
+#include "designer/signature_entries.h"
 #include "designer/template_document.h"
 #include "designer/view_document.h"
 #include "platform/ascii_case.h"
 #include "platform/encoding.h"
-#include "platform/registry.h"
 #include "platform/text_file.h"
 #include "signature/template_converter.h"
 
@@ -192,21 +191,7 @@ std::optional<LoadedTemplate> LoadTemplate(const std::string& displayName,
                                            TDesignerState& state, ShownFlags& shown,
                                            Prompt& prompt) {
   state.PicturePath.clear();
-  std::string fileName;
-  try {
-    const auto key = RegKey::Open(Hive::CurrentUser, kSigsKey, /*create=*/true);
-    if (!key) return std::nullopt;
-    for (const std::string& name : key->ValueNames()) {
-      const auto value = key->Read(name);
-      const bool text = value && (value->Type == RegType::Sz || value->Type == RegType::ExpandSz);
-      if (text && value->Data == displayName) {
-        fileName = name;
-        break;
-      }
-    }
-  } catch (const RegistryError&) {
-    return std::nullopt;
-  }
+  const std::string fileName = ListedFileOf(displayName);
   if (fileName.empty()) return std::nullopt;
 
   state.TemplatePath = TemplateFile(fileName);
