@@ -160,7 +160,6 @@ void LoadStyles(const std::vector<std::string>& lines, TSig& sig) {
 
 bool ReadTemplate(const std::string& fileName, const std::vector<std::string>& lines, TSig& sig,
                   TDesignerState& state, ShownFlags& shown) {
-  state.PicturePath.clear();
   const std::string text = JoinCrLf(lines);
 
   sig.Order = {1, 2, 3, 4, 5, 6};
