@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "base/paths.h"
-#include "base/program_info.h"
 #include "config/settings_dialog.h"
 #include "mailclients/config_write.h"
+#include "mailclients/mail_import.h"
 #include "mailclients/prefs_js.h"
 #include "mailclients/thunderbird_profile.h"
 #include "platform/encoding.h"
@@ -16,14 +16,6 @@
 
 namespace nimbalo {
 
-namespace {
-
-void Warn(Prompt& prompt, const char* text) {
-  prompt.MessageBox(text, "Warning", PromptIcon::Warning, PromptButtons::Ok);
-}
-
-}  // namespace
-
 ThunderbirdResult HIGButton3Click(MailPageView& page, Prompt& prompt) {
   if (prompt.MessageBox(kThunderbirdShutdownQuestion, "Confirm", PromptIcon::Warning,
                         PromptButtons::OkCancel) != PromptResult::Ok) {
@@ -31,16 +23,16 @@ ThunderbirdResult HIGButton3Click(MailPageView& page, Prompt& prompt) {
   }
   const std::string profile = FindDefaultProfile(ThunderbirdFolder());
   if (profile.empty()) {
-    Warn(prompt, kThunderbirdNoProfile);
+    WarnUser(prompt, kThunderbirdNoProfile);
     return ThunderbirdResult::NoProfile;
   }
   const std::string prefs_path = profile + "/prefs.js";
   if (!FileExists(prefs_path)) {
-    Warn(prompt, kThunderbirdNoPrefs);
+    WarnUser(prompt, kThunderbirdNoPrefs);
     return ThunderbirdResult::NoPrefs;
   }
   if (ThunderbirdRunning(profile)) {
-    Warn(prompt, kThunderbirdStillRunning);
+    WarnUser(prompt, kThunderbirdStillRunning);
     return ThunderbirdResult::Running;
   }
 
@@ -58,7 +50,7 @@ ThunderbirdResult HIGButton3Click(MailPageView& page, Prompt& prompt) {
                              Utf8ToCp1252(sig_file) + "\": it is not UTF-8 text.");
   const auto edited = SetSignaturePrefs(*original, sig_file, RelativeDescriptor(profile, sig_file));
   if (!edited) {
-    Warn(prompt, kThunderbirdNoPrefs);
+    WarnUser(prompt, kThunderbirdNoPrefs);
     return ThunderbirdResult::NoPrefs;
   }
 
@@ -66,8 +58,7 @@ ThunderbirdResult HIGButton3Click(MailPageView& page, Prompt& prompt) {
   WriteConfigFile(DataFolder + "prefs.js", *edited, 0600);
   WriteEditedConfig(prefs_path, *original, *edited);
 
-  prompt.MessageBox(kThunderbirdImported, ApplicationTitle, PromptIcon::None, PromptButtons::Ok);
-  page.SetMailClientConfigured();
+  ConfirmImport(page, prompt, kThunderbirdName);
   return ThunderbirdResult::Written;
 }
 
