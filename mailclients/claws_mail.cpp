@@ -1,13 +1,10 @@
 #include "mailclients/claws_mail.h"
 
-#include <cerrno>
-
 #include "mailclients/config_write.h"
 #include "mailclients/ini_edit.h"
 #include "mailclients/ini_file.h"
 #include "platform/folders.h"
 #include "platform/running_program.h"
-#include "platform/text_file.h"
 
 namespace nimbalo {
 
@@ -50,9 +47,7 @@ std::optional<std::string> SetClawsSignature(std::string_view accountrc,
 
 ImportResult ImportClawsMail(MailPageView& page, Prompt& prompt) {
   const std::string path = ClawsMailFolder() + "accountrc";
-  errno = 0;
-  const auto original = ReadFileBytes(path);
-  if (!original && errno != ENOENT) RaiseFileError("Cannot open file", path);
+  const auto original = ReadConfigFileIfAny(path);
   if (!original || DefaultClawsAccount(*original).empty()) {
     WarnUser(prompt, kClawsMailNoAccount);
     return ImportResult::NoConfiguration;

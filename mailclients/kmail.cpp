@@ -1,13 +1,10 @@
 #include "mailclients/kmail.h"
 
-#include <cerrno>
-
 #include "mailclients/config_write.h"
 #include "mailclients/ini_edit.h"
 #include "mailclients/ini_file.h"
 #include "platform/folders.h"
 #include "platform/running_program.h"
-#include "platform/text_file.h"
 
 namespace nimbalo {
 
@@ -68,9 +65,7 @@ std::optional<std::string> SetKMailSignature(std::string_view identities,
 
 ImportResult ImportKMail(MailPageView& page, Prompt& prompt) {
   const std::string path = KMailIdentitiesFile();
-  errno = 0;
-  const auto original = ReadFileBytes(path);
-  if (!original && errno != ENOENT) RaiseFileError("Cannot open file", path);
+  const auto original = ReadConfigFileIfAny(path);
   if (!original || DefaultKMailIdentity(*original).empty()) {
     WarnUser(prompt, kKMailNoIdentity);
     return ImportResult::NoConfiguration;

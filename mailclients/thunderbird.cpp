@@ -1,6 +1,5 @@
 #include "mailclients/thunderbird.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 
@@ -12,7 +11,6 @@
 #include "mailclients/thunderbird_profile.h"
 #include "platform/encoding.h"
 #include "platform/folders.h"
-#include "platform/text_file.h"
 
 namespace nimbalo {
 
@@ -36,9 +34,7 @@ ThunderbirdResult HIGButton3Click(MailPageView& page, Prompt& prompt) {
     return ThunderbirdResult::Running;
   }
 
-  errno = 0;
-  const auto original = ReadFileBytes(prefs_path);
-  if (!original) RaiseFileError("Cannot open file", prefs_path);
+  const std::string original = ReadConfigFile(prefs_path);
   const std::string sig_file =
       std::filesystem::absolute(DefaultSigFileName(page.SigFolderEdit(), page.HtmlCheckbox()))
           .lexically_normal()
@@ -48,7 +44,7 @@ ThunderbirdResult HIGButton3Click(MailPageView& page, Prompt& prompt) {
   if (!IsUtf8(sig_file))
     throw std::runtime_error("Thunderbird cannot read the signature file name \"" +
                              Utf8ToCp1252(sig_file) + "\": it is not UTF-8 text.");
-  const auto edited = SetSignaturePrefs(*original, sig_file, RelativeDescriptor(profile, sig_file));
+  const auto edited = SetSignaturePrefs(original, sig_file, RelativeDescriptor(profile, sig_file));
   if (!edited) {
     WarnUser(prompt, kThunderbirdNoPrefs);
     return ThunderbirdResult::NoPrefs;
@@ -56,7 +52,7 @@ ThunderbirdResult HIGButton3Click(MailPageView& page, Prompt& prompt) {
 
   // prefs.js names the user's accounts and servers: the copy is private like the profile.
   WriteConfigFile(DataFolder + "prefs.js", *edited, 0600);
-  WriteEditedConfig(prefs_path, *original, *edited);
+  WriteEditedConfig(prefs_path, original, *edited);
 
   ConfirmImport(page, prompt, kThunderbirdName);
   return ThunderbirdResult::Written;
