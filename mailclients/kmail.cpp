@@ -35,6 +35,15 @@ std::string KConfigValue(const std::string& value) {
   return out;
 }
 
+std::optional<std::string> SetIdentitySignature(std::string_view identities,
+                                                const std::string& identity,
+                                                const std::string& sigFile) {
+  return SetIniValues(identities, identity,
+                      {{"Signature Type", "file"},
+                       {"Signature File", KConfigValue(sigFile)},
+                       {"Signature Enabled", "true"}});
+}
+
 }  // namespace
 
 std::string KMailIdentitiesFile() {
@@ -57,16 +66,14 @@ std::optional<std::string> SetKMailSignature(std::string_view identities,
                                              const std::string& sigFile) {
   const std::string identity = DefaultKMailIdentity(identities);
   if (identity.empty()) return std::nullopt;
-  return SetIniValues(identities, identity,
-                      {{"Signature Type", "file"},
-                       {"Signature File", KConfigValue(sigFile)},
-                       {"Signature Enabled", "true"}});
+  return SetIdentitySignature(identities, identity, sigFile);
 }
 
 ImportResult ImportKMail(MailPageView& page, Prompt& prompt) {
   const std::string path = KMailIdentitiesFile();
   const auto original = ReadConfigFileIfAny(path);
-  if (!original || DefaultKMailIdentity(*original).empty()) {
+  const std::string identity = original ? DefaultKMailIdentity(*original) : std::string();
+  if (identity.empty()) {
     WarnUser(prompt, kKMailNoIdentity);
     return ImportResult::NoConfiguration;
   }
@@ -77,7 +84,7 @@ ImportResult ImportKMail(MailPageView& page, Prompt& prompt) {
     return ImportResult::Running;
   }
   const std::string sig = PrepareUtf8Signature(page, kKMailName);
-  const auto edited = SetKMailSignature(*original, sig);
+  const auto edited = SetIdentitySignature(*original, identity, sig);
   if (*edited != *original) WriteEditedConfig(path, *original, *edited);
   ConfirmImport(page, prompt, kKMailName);
   return ImportResult::Written;
