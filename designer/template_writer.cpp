@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <system_error>
 
 #include "base/myutil.h"
@@ -20,13 +19,6 @@
 namespace nimbalo {
 
 namespace {
-
-std::string SavedAt() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return SignatureDateTime(local);
-}
 
 // Copies the picture under its own name into the images folder, through a temporary name so
 // that a failed copy never leaves a part of a picture that later saves would take as there.
@@ -83,7 +75,7 @@ std::optional<std::string> SaveTemplate(const TSig& sig, const TDesignerState& s
     const std::string picture = FileNamePart(state.PicturePath);
     if (!picture.empty() && !FileExists(ImagesFolder() + picture))
       CopyPicture(state.PicturePath, ImagesFolder() + picture);
-    lines = HtmlTemplateLines(sig, shown, picture, SavedAt(), sigName);
+    lines = HtmlTemplateLines(sig, shown, picture, SignatureDateTimeNow(), sigName);
   }
 
   std::string fileName;

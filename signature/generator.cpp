@@ -104,10 +104,7 @@ RunValues CollectValues(std::vector<std::string>& problems) {
   RunValues v;
   v.weather = WeatherLine(Options.PreText);
   v.imagePath = EscapeUrl("file://" + ImagesFolder());
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  v.dateTime = SignatureDateTime(local);
+  v.dateTime = SignatureDateTimeNow();
   if (Options.CreatedBy) v.sign = Options.Html ? CreatedByHtml() : CreatedByText();
   if (Options.PersonalSigOn) {
     v.personal1 = Options.PersonSig1;
@@ -223,6 +220,13 @@ std::string SignatureDateTime(const std::tm& local) {
   }
   // Some locales write day-time markers outside ASCII, in the character set of LC_TIME.
   return TimeLocaleIsUtf8() ? Utf8ToCp1252(result) : result;
+}
+
+std::string SignatureDateTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return SignatureDateTime(local);
 }
 
 std::optional<std::vector<std::string>> GenerateSignatures(DuzTextTemplateConverter& converter,

@@ -21,6 +21,8 @@ std::string EscapeUrl(std::string_view text);
 
 // The locale's short date, a blank and its long time; the date alone at exactly midnight.
 std::string SignatureDateTime(const std::tm& local);
+// SignatureDateTime of the local time now.
+std::string SignatureDateTimeNow();
 
 // Fills the placeholders of every template into the signature folder (Options.SigFolder)
 // as "SIG_" + the template's name, then refreshes "SIG_nb_default.txt" / "SIG_nb_default.htm"
