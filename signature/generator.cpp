@@ -160,9 +160,8 @@ bool ReportMissingTemplates(Prompt& prompt) {
 
 // The default files that the chosen signature (Options.Sig_File) refreshes.
 std::vector<std::string> DefaultFileNames() {
-  const std::string ext = LowerExtension(Options.Sig_File);
-  if (ext.find(".txt") != std::string::npos) return {"nb_default.txt", "nb_default.htm"};
-  if (ext.find(".htm") != std::string::npos) return {"nb_default.htm"};
+  if (HasTextExtension(Options.Sig_File)) return {"nb_default.txt", "nb_default.htm"};
+  if (LowerExtension(Options.Sig_File).find(".htm") != std::string::npos) return {"nb_default.htm"};
   return {};
 }
 

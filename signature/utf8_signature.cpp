@@ -1,26 +1,16 @@
 #include "signature/utf8_signature.h"
 
 #include "base/myutil.h"
-#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
 #include "platform/text_file.h"
 #include "signature/generator.h"
+#include "signature/template_files.h"
 
 namespace nimbalo {
 
-namespace {
-
-bool IsTextSignature(const std::string& sigFile) {
-  const auto dot = sigFile.rfind('.');
-  if (dot == std::string::npos) return false;
-  return LowerAscii(sigFile.substr(dot)).rfind(".txt", 0) == 0;
-}
-
-}  // namespace
-
 std::string Utf8SignatureSource(const std::string& sigFolder, const std::string& sigFile) {
-  return sigFolder + (IsTextSignature(sigFile) ? "SIG_nb_default.txt" : "SIG_nb_text.txt");
+  return sigFolder + (HasTextExtension(sigFile) ? "SIG_nb_default.txt" : "SIG_nb_text.txt");
 }
 
 bool RefreshUtf8Signature(const std::string& sigFolder, const std::string& sigFile) {
