@@ -166,12 +166,14 @@ std::vector<std::string> DefaultFileNames() {
 }
 
 void RefreshDefaultFiles(std::vector<std::string>& problems) {
-  const std::string source = SignatureFile(Options.Sig_File);
-  for (const std::string& name : DefaultFileNames()) {
+  const auto names = DefaultFileNames();
+  if (names.empty()) return;
+  std::string readWhy;
+  const auto bytes = ReadFileBytes(SignatureFile(Options.Sig_File), &readWhy);
+  for (const std::string& name : names) {
     std::string why;
-    const auto bytes = ReadFileBytes(source, &why);
     if (!bytes) {
-      why = "SIG_" + Options.Sig_File + ": " + why;
+      why = "SIG_" + Options.Sig_File + ": " + readWhy;
     } else if (!WriteFileAtomically(SignatureFile(name), *bytes)) {
       why = SystemReason(errno);
     }
