@@ -192,6 +192,14 @@ std::string CreatedByHtml() {
          MakerAddress + "</a>";
 }
 
+std::optional<std::vector<std::string>> PlainSignatureLines(const std::string& path) {
+  const auto bytes = ReadFileBytes(path);
+  if (!bytes) return std::nullopt;
+  auto lines = SplitLines(*bytes);
+  ReplaceInList(lines, CreatedByHtml(), CreatedByText());
+  return lines;
+}
+
 std::string EscapeUrl(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   static constexpr std::string_view kUnsafe = " #%*+<>";
@@ -289,9 +297,7 @@ std::optional<std::vector<std::string>> GenerateSignatures(DuzTextTemplateConver
 
   const std::string shown = SignatureFile("nb_text.txt");
   if (!FileExists(shown)) return std::nullopt;
-  auto lines = ReadLines(shown);
-  ReplaceInList(lines, CreatedByHtml(), CreatedByText());
-  return lines;
+  return PlainSignatureLines(shown).value_or(std::vector<std::string>());
 }
 
 }  // namespace nimbalo
