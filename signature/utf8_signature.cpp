@@ -7,9 +7,13 @@
 
 namespace nimbalo {
 
+namespace {
+
 std::string Utf8SignatureSource(const std::string& sigFolder, const std::string& sigFile) {
   return sigFolder + (HasTextExtension(sigFile) ? "SIG_nb_default.txt" : "SIG_nb_text.txt");
 }
+
+}  // namespace
 
 bool RefreshUtf8Signature(const std::string& sigFolder, const std::string& sigFile) {
   // With HTML signatures on, the text signature's "Created by" line carries a link: the
