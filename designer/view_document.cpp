@@ -21,14 +21,6 @@ bool IsNameChar(char c) {
          c == '_' || c == ':';
 }
 
-bool IsBareHexColor(std::string_view value) {
-  if (value.size() != 6) return false;
-  for (const char c : value) {
-    if (HexDigitValue(c) < 0) return false;
-  }
-  return true;
-}
-
 struct Attribute {
   std::string Name;  // upper case
   std::size_t ValueBegin = 0;
@@ -129,7 +121,7 @@ std::string FixStyle(std::string_view style) {
     if (bare.empty() || (colorProperty && bare == "#") ||
         (property == "FONT-SIZE" && UpperCase1252(bare) == "PT"))
       continue;
-    if (colorProperty && IsBareHexColor(bare)) {
+    if (colorProperty && HexToColor(bare)) {
       std::string fixed(declaration.substr(0, colon + 1 + lead));
       fixed += '#';
       fixed += bare;
@@ -236,7 +228,7 @@ ViewDocument PrepareViewDocument(std::string_view html) {
       const std::string value(html.substr(a.ValueBegin, a.ValueEnd - a.ValueBegin));
       std::string replacement = value;
       if (a.Name == "BGCOLOR" || a.Name == "BORDERCOLOR" || a.Name == "COLOR") {
-        if (IsBareHexColor(value)) replacement = "#" + value;
+        if (HexToColor(value)) replacement = "#" + value;
       } else if (a.Name == "STYLE") {
         replacement = FixStyle(value);
       } else if (a.Name == "SRC" && tag->Name == "IMG") {
