@@ -81,8 +81,7 @@ std::vector<std::string> HtmlTemplateLines(const TSig& sig, const ShownFlags& sh
     const SigElement* element = ElementByNumber(number);
     if (element == nullptr || !shown.Shows(number)) continue;
     lines.push_back(element->Marker);
-    lines.push_back(StyleOpenTags(sig, element->StyleIndex) + element->Placeholder +
-                    StyleCloseTags(sig, element->StyleIndex) + "<BR>");
+    lines.push_back(StyledLine(sig, element->StyleIndex, element->Placeholder));
   }
   for (const char* closing : {"</FONT>", "</TD></TR></TABLE>", "</BODY>", "</HTML>"})
     lines.push_back(closing);
