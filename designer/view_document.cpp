@@ -261,15 +261,11 @@ ViewDocument PrepareViewDocument(std::string_view html) {
 }
 
 std::vector<std::string> SoundPreviewDocument(const std::string& file, bool endless, int loops) {
-  const std::string loop = endless ? "infinite" : std::to_string(loops);
-  return {"<HTML>",
-          "<HEAD>",
-          "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Windows-1252\">",
-          "</HEAD>",
-          "<BODY>",
-          "<BGSOUND src=\"" + FileLink(file) + "\" loop=\"" + loop + "\">",
-          "</BODY>",
-          "</HTML>"};
+  std::vector<std::string> lines = HtmlHeadLines();
+  lines.push_back(BgSoundLine(file, endless, loops));
+  lines.push_back("</BODY>");
+  lines.push_back("</HTML>");
+  return lines;
 }
 
 }  // namespace nimbalo
