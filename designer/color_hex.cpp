@@ -19,7 +19,7 @@ std::string ColorToHex(RgbColor color) {
   return hex;
 }
 
-std::optional<RgbColor> HexToColor(const std::string& hex) {
+std::optional<RgbColor> HexToColor(std::string_view hex) {
   if (hex.size() != 6) return std::nullopt;
   std::uint8_t bytes[3];
   for (std::size_t i = 0; i < 3; ++i) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace nimbalo {
 
@@ -18,7 +19,7 @@ struct RgbColor {
 std::string ColorToHex(RgbColor color);
 // The colour of exactly six hexadecimal digits (either case); none for any other text, such
 // as an empty colour or one read from a template edited by hand.
-std::optional<RgbColor> HexToColor(const std::string& hex);
+std::optional<RgbColor> HexToColor(std::string_view hex);
 
 // The value of one hexadecimal digit (either case); -1 for any other character.
 int HexDigitValue(char c);

@@ -63,8 +63,7 @@ std::vector<std::string> BuildDesignPreview(TSig& sig, const TDesignerState& sta
   for (const std::int32_t number : sig.Order) {
     const SigElement* element = ElementByNumber(number);
     if (element == nullptr || !shown.Shows(number)) continue;
-    lines.push_back(StyleOpenTags(sig, element->StyleIndex) + samples.ForElement(number) +
-                    StyleCloseTags(sig, element->StyleIndex) + "<BR>");
+    lines.push_back(StyledLine(sig, element->StyleIndex, samples.ForElement(number)));
   }
   lines.push_back("</TD></TR></TABLE>");
   return lines;

@@ -60,6 +60,16 @@ bool SignatureNameExists(const std::string& name) {
   return false;
 }
 
+std::string ListedFileOf(const std::string& displayName) {
+  try {
+    for (const Entry& e : ListedEntries()) {
+      if (e.DisplayName == displayName) return e.FileName;
+    }
+  } catch (const RegistryError&) {
+  }
+  return {};
+}
+
 int DeleteSignature(const std::string& displayName, Prompt& prompt) {
   int deleted = 0;
   for (const Entry& e : ListedEntries()) {

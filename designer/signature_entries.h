@@ -17,6 +17,10 @@ std::vector<std::string> CreatorSignatureNames();
 // Some entry of the list shows exactly `name` (case included).
 bool SignatureNameExists(const std::string& name);
 
+// The template file name of the first entry, in list order, that shows exactly `displayName`;
+// empty when there is none or the list cannot be opened.
+std::string ListedFileOf(const std::string& displayName);
+
 // For every entry showing `displayName`: a default template ("nb_html.htm", "nb_text.txt")
 // is refused with "Cannot delete default templates!"; any other is deleted, with its
 // template file, once the user confirms "Delete <name> Template File?". A file that cannot

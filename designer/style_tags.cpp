@@ -28,4 +28,8 @@ std::string StyleCloseTags(const TSig& sig, int styleIndex) {
   return tags;
 }
 
+std::string StyledLine(const TSig& sig, int styleIndex, const std::string& text) {
+  return StyleOpenTags(sig, styleIndex) + text + StyleCloseTags(sig, styleIndex) + "<BR>";
+}
+
 }  // namespace nimbalo

@@ -14,5 +14,7 @@ std::string StyleOpenTags(const TSig& sig, int styleIndex);
 // "</B>", "</I>", "</U>", "</SPAN>" for the same flags, in that order and not reversed, as
 // the templates already stored have them; browsers mend the nesting.
 std::string StyleCloseTags(const TSig& sig, int styleIndex);
+// `text` between those tags, and the line break that ends an element.
+std::string StyledLine(const TSig& sig, int styleIndex, const std::string& text);
 
 }  // namespace nimbalo

@@ -32,9 +32,8 @@ void AddSoundLines(const TSig& sig, std::vector<std::string>& lines) {
     lines.push_back("<!-- BGSOUND -->");
     lines.push_back("<BGSOUND src=\"file:///%AUTO%\" loop=\"0\">");
   } else if (sig.SoundMode == 2) {
-    const std::string loop = sig.SoundForever != 0 ? "infinite" : std::to_string(sig.SoundLoops);
     lines.push_back("<!-- BGSOUND -->");
-    lines.push_back("<BGSOUND src=\"" + FileLink(sig.SoundFile) + "\" loop=\"" + loop + "\">");
+    lines.push_back(BgSoundLine(sig.SoundFile, sig.SoundForever != 0, sig.SoundLoops));
   }
 }
 
@@ -51,12 +50,9 @@ std::vector<std::string> HtmlTemplateLines(const TSig& sig, const ShownFlags& sh
       "<!-- DATE: %DATETIME% -->",
       "<!-- ORDER:" + OrderDigits(sig) + " -->",
       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">",
-      "<HTML>",
-      "<HEAD>",
-      "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Windows-1252\">",
-      "</HEAD>",
-      "<BODY>",
   };
+  const std::vector<std::string> head = HtmlHeadLines();
+  lines.insert(lines.end(), head.begin(), head.end());
   AddSoundLines(sig, lines);
   if (shown.Seperator) {
     lines.push_back("<!-- SEPARATOR -->");
@@ -81,8 +77,7 @@ std::vector<std::string> HtmlTemplateLines(const TSig& sig, const ShownFlags& sh
     const SigElement* element = ElementByNumber(number);
     if (element == nullptr || !shown.Shows(number)) continue;
     lines.push_back(element->Marker);
-    lines.push_back(StyleOpenTags(sig, element->StyleIndex) + element->Placeholder +
-                    StyleCloseTags(sig, element->StyleIndex) + "<BR>");
+    lines.push_back(StyledLine(sig, element->StyleIndex, element->Placeholder));
   }
   for (const char* closing : {"</FONT>", "</TD></TR></TABLE>", "</BODY>", "</HTML>"})
     lines.push_back(closing);
@@ -115,6 +110,17 @@ std::string UrlText(std::string_view text) {
 std::string FileLink(const std::string& path) {
   return "file:///" + UrlText(!path.empty() && path[0] == '/' ? std::string_view(path).substr(1)
                                                               : std::string_view(path));
+}
+
+std::vector<std::string> HtmlHeadLines() {
+  return {"<HTML>", "<HEAD>",
+          "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Windows-1252\">",
+          "</HEAD>", "<BODY>"};
+}
+
+std::string BgSoundLine(const std::string& file, bool endless, int loops) {
+  const std::string loop = endless ? "infinite" : std::to_string(loops);
+  return "<BGSOUND src=\"" + FileLink(file) + "\" loop=\"" + loop + "\">";
 }
 
 std::string DecodeUrlText(std::string_view text) {

@@ -34,4 +34,9 @@ std::string DecodeUrlText(std::string_view text);
 // the form of UrlText.
 std::string FileLink(const std::string& path);
 
+// "<HTML>" up to "<BODY>": the head every HTML document of the designer starts with.
+std::vector<std::string> HtmlHeadLines();
+// The background sound `file`, played without end or `loops` times.
+std::string BgSoundLine(const std::string& file, bool endless, int loops);
+
 }  // namespace nimbalo

@@ -1,18 +1,16 @@
 #include "designer/template_reader.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "base/myutil.h"
 #include "base/paths.h"
-#include "config/options.h"
 #include "designer/elements.h"
+#include "designer/signature_entries.h"
 #include "designer/template_document.h"
+#include "designer/view_document.h"
 #include "platform/ascii_case.h"
 #include "platform/encoding.h"
-#include "platform/registry.h"
 #include "platform/text_file.h"
 #include "signature/template_converter.h"
 
@@ -34,22 +32,6 @@ std::string Between(std::string_view text, std::string_view start, std::string_v
 
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
-}
-
-// Only an ordinary file can be a picture or a sound: a device or a pipe named by a template
-// edited by hand would hang the picture copy on saving.
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The existing file a link names, written plainly or percent-encoded; empty when none.
-std::string LinkedFile(const std::string& folder, const std::string& link) {
-  if (link.empty()) return {};
-  for (const std::string& candidate : {folder + link, folder + DecodeUrlText(link)}) {
-    if (IsRegularFile(candidate)) return candidate;
-  }
-  return {};
 }
 
 void ReadSpan(std::string_view rest, int styleIndex, TSig& sig) {
@@ -178,7 +160,6 @@ void LoadStyles(const std::vector<std::string>& lines, TSig& sig) {
 
 bool ReadTemplate(const std::string& fileName, const std::vector<std::string>& lines, TSig& sig,
                   TDesignerState& state, ShownFlags& shown) {
-  state.PicturePath.clear();
   const std::string text = JoinCrLf(lines);
 
   sig.Order = {1, 2, 3, 4, 5, 6};
@@ -209,21 +190,7 @@ std::optional<LoadedTemplate> LoadTemplate(const std::string& displayName,
                                            TDesignerState& state, ShownFlags& shown,
                                            Prompt& prompt) {
   state.PicturePath.clear();
-  std::string fileName;
-  try {
-    const auto key = RegKey::Open(Hive::CurrentUser, kSigsKey, /*create=*/true);
-    if (!key) return std::nullopt;
-    for (const std::string& name : key->ValueNames()) {
-      const auto value = key->Read(name);
-      const bool text = value && (value->Type == RegType::Sz || value->Type == RegType::ExpandSz);
-      if (text && value->Data == displayName) {
-        fileName = name;
-        break;
-      }
-    }
-  } catch (const RegistryError&) {
-    return std::nullopt;
-  }
+  const std::string fileName = ListedFileOf(displayName);
   if (fileName.empty()) return std::nullopt;
 
   state.TemplatePath = TemplateFile(fileName);

@@ -1,11 +1,9 @@
 #include "designer/template_writer.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <system_error>
 
 #include "base/myutil.h"
@@ -22,18 +20,10 @@ namespace nimbalo {
 
 namespace {
 
-std::string SavedAt() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return SignatureDateTime(local);
-}
-
 // Copies the picture under its own name into the images folder, through a temporary name so
 // that a failed copy never leaves a part of a picture that later saves would take as there.
 void CopyPicture(const std::string& source, const std::string& target) {
-  struct stat st {};
-  if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (!RegularFileExists(source)) return;
   CreateFolders(ImagesFolder());
   const std::string temporary = ImagesFolder() + "." + FileNamePart(target) + "." + RandomName();
   int result = -1;
@@ -85,7 +75,7 @@ std::optional<std::string> SaveTemplate(const TSig& sig, const TDesignerState& s
     const std::string picture = FileNamePart(state.PicturePath);
     if (!picture.empty() && !FileExists(ImagesFolder() + picture))
       CopyPicture(state.PicturePath, ImagesFolder() + picture);
-    lines = HtmlTemplateLines(sig, shown, picture, SavedAt(), sigName);
+    lines = HtmlTemplateLines(sig, shown, picture, SignatureDateTimeNow(), sigName);
   }
 
   std::string fileName;

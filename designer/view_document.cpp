@@ -1,12 +1,11 @@
 #include "designer/view_document.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 
 #include "designer/color_hex.h"
 #include "designer/template_document.h"
 #include "platform/ascii_case.h"
+#include "platform/folders.h"
 #include "signature/template_converter.h"
 
 namespace nimbalo {
@@ -20,19 +19,6 @@ bool IsSpace(char c) {
 bool IsNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '_' || c == ':';
-}
-
-bool IsBareHexColor(std::string_view value) {
-  if (value.size() != 6) return false;
-  for (const char c : value) {
-    if (HexDigitValue(c) < 0) return false;
-  }
-  return true;
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 struct Attribute {
@@ -135,7 +121,7 @@ std::string FixStyle(std::string_view style) {
     if (bare.empty() || (colorProperty && bare == "#") ||
         (property == "FONT-SIZE" && UpperCase1252(bare) == "PT"))
       continue;
-    if (colorProperty && IsBareHexColor(bare)) {
+    if (colorProperty && HexToColor(bare)) {
       std::string fixed(declaration.substr(0, colon + 1 + lead));
       fixed += '#';
       fixed += bare;
@@ -191,8 +177,13 @@ std::string LocalFileOfLink(const std::string& link) {
       ++slashes;
     path = "/" + path.substr(slashes);
   }
-  for (const std::string& candidate : {path, DecodeUrlText(path)}) {
-    if (IsRegularFile(candidate)) return candidate;
+  return LinkedFile("", path);
+}
+
+std::string LinkedFile(const std::string& folder, const std::string& link) {
+  if (link.empty()) return {};
+  for (const std::string& candidate : {folder + link, folder + DecodeUrlText(link)}) {
+    if (RegularFileExists(candidate)) return candidate;
   }
   return {};
 }
@@ -237,7 +228,7 @@ ViewDocument PrepareViewDocument(std::string_view html) {
       const std::string value(html.substr(a.ValueBegin, a.ValueEnd - a.ValueBegin));
       std::string replacement = value;
       if (a.Name == "BGCOLOR" || a.Name == "BORDERCOLOR" || a.Name == "COLOR") {
-        if (IsBareHexColor(value)) replacement = "#" + value;
+        if (HexToColor(value)) replacement = "#" + value;
       } else if (a.Name == "STYLE") {
         replacement = FixStyle(value);
       } else if (a.Name == "SRC" && tag->Name == "IMG") {
@@ -270,15 +261,11 @@ ViewDocument PrepareViewDocument(std::string_view html) {
 }
 
 std::vector<std::string> SoundPreviewDocument(const std::string& file, bool endless, int loops) {
-  const std::string loop = endless ? "infinite" : std::to_string(loops);
-  return {"<HTML>",
-          "<HEAD>",
-          "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Windows-1252\">",
-          "</HEAD>",
-          "<BODY>",
-          "<BGSOUND src=\"" + FileLink(file) + "\" loop=\"" + loop + "\">",
-          "</BODY>",
-          "</HTML>"};
+  std::vector<std::string> lines = HtmlHeadLines();
+  lines.push_back(BgSoundLine(file, endless, loops));
+  lines.push_back("</BODY>");
+  lines.push_back("</HTML>");
+  return lines;
 }
 
 }  // namespace nimbalo

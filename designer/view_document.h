@@ -43,6 +43,9 @@ std::string PictureKey(std::size_t index);
 // the path without its leading "/", or with it), each written plainly or percent-encoded.
 // Empty when no such file exists.
 std::string LocalFileOfLink(const std::string& link);
+// The existing regular file `folder` + `link` names, the link written plainly or
+// percent-encoded; empty when none.
+std::string LinkedFile(const std::string& folder, const std::string& link);
 
 // How often a BGSOUND's loop attribute makes it play: "infinite" and -1 without end, a
 // number that many times but at least once (a player pressed to play stays never silent),

@@ -1,13 +1,10 @@
 #include "mailclients/claws_mail.h"
 
-#include <cerrno>
-
 #include "mailclients/config_write.h"
 #include "mailclients/ini_edit.h"
 #include "mailclients/ini_file.h"
 #include "platform/folders.h"
 #include "platform/running_program.h"
-#include "platform/text_file.h"
 
 namespace nimbalo {
 
@@ -20,6 +17,14 @@ bool IsAccountSection(const std::string& name) {
 // Claws Mail reads a flag as true unless it is empty or starts with "0".
 bool IsTrue(const std::optional<std::string>& value) {
   return value && !value->empty() && value->front() != '0';
+}
+
+std::optional<std::string> SetAccountSignature(std::string_view accountrc,
+                                               const std::string& account,
+                                               const std::string& sigFile) {
+  return SetIniValues(
+      accountrc, account,
+      {{"signature_type", "0"}, {"signature_path", sigFile}, {"auto_signature", "1"}});
 }
 
 }  // namespace
@@ -43,17 +48,14 @@ std::optional<std::string> SetClawsSignature(std::string_view accountrc,
                                              const std::string& sigFile) {
   const std::string account = DefaultClawsAccount(accountrc);
   if (account.empty()) return std::nullopt;
-  return SetIniValues(
-      accountrc, account,
-      {{"signature_type", "0"}, {"signature_path", sigFile}, {"auto_signature", "1"}});
+  return SetAccountSignature(accountrc, account, sigFile);
 }
 
 ImportResult ImportClawsMail(MailPageView& page, Prompt& prompt) {
   const std::string path = ClawsMailFolder() + "accountrc";
-  errno = 0;
-  const auto original = ReadFileBytes(path);
-  if (!original && errno != ENOENT) RaiseFileError("Cannot open file", path);
-  if (!original || DefaultClawsAccount(*original).empty()) {
+  const auto original = ReadConfigFileIfAny(path);
+  const std::string account = original ? DefaultClawsAccount(*original) : std::string();
+  if (account.empty()) {
     WarnUser(prompt, kClawsMailNoAccount);
     return ImportResult::NoConfiguration;
   }
@@ -63,7 +65,7 @@ ImportResult ImportClawsMail(MailPageView& page, Prompt& prompt) {
     return ImportResult::Running;
   }
   const std::string sig = PrepareUtf8Signature(page, kClawsMailName);
-  const auto edited = SetClawsSignature(*original, sig);
+  const auto edited = SetAccountSignature(*original, account, sig);
   if (*edited != *original) WriteEditedConfig(path, *original, *edited);
   ConfirmImport(page, prompt, kClawsMailName);
   return ImportResult::Written;

@@ -8,6 +8,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
+#include "platform/text_file.h"
 
 namespace nimbalo {
 
@@ -15,6 +16,20 @@ void RaiseFileError(const char* what, const std::string& path) {
   // File names are UTF-8 bytes; messages are Windows-1252 text.
   throw std::runtime_error(std::string(what) + " \"" + Utf8ToCp1252(path) + "\". " +
                            std::strerror(errno));
+}
+
+std::string ReadConfigFile(const std::string& path) {
+  errno = 0;
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) RaiseFileError("Cannot open file", path);
+  return std::move(*bytes);
+}
+
+std::optional<std::string> ReadConfigFileIfAny(const std::string& path) {
+  errno = 0;
+  auto bytes = ReadFileBytes(path);
+  if (!bytes && errno != ENOENT) RaiseFileError("Cannot open file", path);
+  return bytes;
 }
 
 void WriteConfigFile(const std::string& path, const std::string& bytes, unsigned newFileMode) {

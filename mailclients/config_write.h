@@ -1,13 +1,19 @@
-// Writing the configuration files of other mail programs with care: nothing half-written,
-// the user's own file kept once, errors raised with the file's name.
+// Reading and writing the configuration files of other mail programs with care: nothing
+// half-written, the user's own file kept once, errors raised with the file's name.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace nimbalo {
 
 // Raises the file error "WHAT "PATH". REASON" (from errno) for the default error report.
 [[noreturn]] void RaiseFileError(const char* what, const std::string& path);
+
+// The whole file; a file that cannot be read raises "Cannot open file ...".
+std::string ReadConfigFile(const std::string& path);
+// As ReadConfigFile, but a missing file gives none: the program was never set up.
+std::optional<std::string> ReadConfigFileIfAny(const std::string& path);
 
 // Replaces `path` with `edited`, atomically and keeping its permissions. Before that, the
 // first time only, the user's `original` is kept beside it as PATH + ".nimbalo-backup" with

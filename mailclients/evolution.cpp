@@ -12,7 +12,6 @@
 #include "mailclients/ini_edit.h"
 #include "platform/folders.h"
 #include "platform/running_program.h"
-#include "platform/text_file.h"
 
 namespace nimbalo {
 
@@ -39,12 +38,10 @@ std::vector<KeyFile> IdentityKeyFiles(const std::string& sourcesFolder) {
   std::sort(paths.begin(), paths.end());
   std::vector<KeyFile> identities;
   for (const std::string& path : paths) {
-    errno = 0;
-    const auto text = ReadFileBytes(path);
-    if (!text) RaiseFileError("Cannot open file", path);
-    const auto groups = IniSectionNames(*text);
+    std::string text = ReadConfigFile(path);
+    const auto groups = IniSectionNames(text);
     if (std::find(groups.begin(), groups.end(), kIdentityGroup) != groups.end())
-      identities.push_back({path, *text});
+      identities.push_back({path, std::move(text)});
   }
   return identities;
 }

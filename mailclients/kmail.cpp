@@ -1,13 +1,10 @@
 #include "mailclients/kmail.h"
 
-#include <cerrno>
-
 #include "mailclients/config_write.h"
 #include "mailclients/ini_edit.h"
 #include "mailclients/ini_file.h"
 #include "platform/folders.h"
 #include "platform/running_program.h"
-#include "platform/text_file.h"
 
 namespace nimbalo {
 
@@ -38,6 +35,15 @@ std::string KConfigValue(const std::string& value) {
   return out;
 }
 
+std::optional<std::string> SetIdentitySignature(std::string_view identities,
+                                                const std::string& identity,
+                                                const std::string& sigFile) {
+  return SetIniValues(identities, identity,
+                      {{"Signature Type", "file"},
+                       {"Signature File", KConfigValue(sigFile)},
+                       {"Signature Enabled", "true"}});
+}
+
 }  // namespace
 
 std::string KMailIdentitiesFile() {
@@ -60,18 +66,14 @@ std::optional<std::string> SetKMailSignature(std::string_view identities,
                                              const std::string& sigFile) {
   const std::string identity = DefaultKMailIdentity(identities);
   if (identity.empty()) return std::nullopt;
-  return SetIniValues(identities, identity,
-                      {{"Signature Type", "file"},
-                       {"Signature File", KConfigValue(sigFile)},
-                       {"Signature Enabled", "true"}});
+  return SetIdentitySignature(identities, identity, sigFile);
 }
 
 ImportResult ImportKMail(MailPageView& page, Prompt& prompt) {
   const std::string path = KMailIdentitiesFile();
-  errno = 0;
-  const auto original = ReadFileBytes(path);
-  if (!original && errno != ENOENT) RaiseFileError("Cannot open file", path);
-  if (!original || DefaultKMailIdentity(*original).empty()) {
+  const auto original = ReadConfigFileIfAny(path);
+  const std::string identity = original ? DefaultKMailIdentity(*original) : std::string();
+  if (identity.empty()) {
     WarnUser(prompt, kKMailNoIdentity);
     return ImportResult::NoConfiguration;
   }
@@ -82,7 +84,7 @@ ImportResult ImportKMail(MailPageView& page, Prompt& prompt) {
     return ImportResult::Running;
   }
   const std::string sig = PrepareUtf8Signature(page, kKMailName);
-  const auto edited = SetKMailSignature(*original, sig);
+  const auto edited = SetIdentitySignature(*original, identity, sig);
   if (*edited != *original) WriteEditedConfig(path, *original, *edited);
   ConfirmImport(page, prompt, kKMailName);
   return ImportResult::Written;

@@ -5,7 +5,6 @@
 
 #include "base/program_info.h"
 #include "config/options.h"
-#include "mailclients/text_lines.h"
 #include "platform/encoding.h"
 #include "signature/utf8_signature.h"
 

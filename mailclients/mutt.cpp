@@ -1,12 +1,10 @@
 #include "mailclients/mutt.h"
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "mailclients/config_write.h"
 #include "mailclients/text_lines.h"
 #include "platform/folders.h"
-#include "platform/text_file.h"
 
 namespace nimbalo {
 
@@ -99,11 +97,9 @@ ImportResult ImportMutt(MailPageView& page, Prompt& prompt) {
   }
   const std::string sig = PrepareUtf8Signature(page, kMuttName);
   for (const std::string& path : files) {
-    errno = 0;
-    const auto original = ReadFileBytes(path);
-    if (!original) RaiseFileError("Cannot open file", path);
-    const std::string edited = SetMuttSignature(*original, sig);
-    if (edited != *original) WriteEditedConfig(path, *original, edited);
+    const std::string original = ReadConfigFile(path);
+    const std::string edited = SetMuttSignature(original, sig);
+    if (edited != original) WriteEditedConfig(path, original, edited);
   }
   ConfirmImport(page, prompt, kMuttName);
   return ImportResult::Written;

@@ -23,8 +23,4 @@ std::string NewLineEnd(const std::vector<TextLine>& lines);
 // first, so that the new line starts a line of its own.
 void InsertLine(std::vector<TextLine>& lines, std::size_t at, const std::string& text);
 
-// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past
-// U+10FFFF): the other programs read their settings as UTF-8.
-bool IsUtf8(std::string_view text);
-
 }  // namespace nimbalo

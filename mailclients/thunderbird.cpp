@@ -1,29 +1,18 @@
 #include "mailclients/thunderbird.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 
 #include "base/paths.h"
-#include "base/program_info.h"
 #include "config/settings_dialog.h"
 #include "mailclients/config_write.h"
+#include "mailclients/mail_import.h"
 #include "mailclients/prefs_js.h"
-#include "mailclients/text_lines.h"
 #include "mailclients/thunderbird_profile.h"
 #include "platform/encoding.h"
 #include "platform/folders.h"
-#include "platform/text_file.h"
 
 namespace nimbalo {
-
-namespace {
-
-void Warn(Prompt& prompt, const char* text) {
-  prompt.MessageBox(text, "Warning", PromptIcon::Warning, PromptButtons::Ok);
-}
-
-}  // namespace
 
 ThunderbirdResult HIGButton3Click(MailPageView& page, Prompt& prompt) {
   if (prompt.MessageBox(kThunderbirdShutdownQuestion, "Confirm", PromptIcon::Warning,
@@ -32,22 +21,20 @@ ThunderbirdResult HIGButton3Click(MailPageView& page, Prompt& prompt) {
   }
   const std::string profile = FindDefaultProfile(ThunderbirdFolder());
   if (profile.empty()) {
-    Warn(prompt, kThunderbirdNoProfile);
+    WarnUser(prompt, kThunderbirdNoProfile);
     return ThunderbirdResult::NoProfile;
   }
   const std::string prefs_path = profile + "/prefs.js";
   if (!FileExists(prefs_path)) {
-    Warn(prompt, kThunderbirdNoPrefs);
+    WarnUser(prompt, kThunderbirdNoPrefs);
     return ThunderbirdResult::NoPrefs;
   }
   if (ThunderbirdRunning(profile)) {
-    Warn(prompt, kThunderbirdStillRunning);
+    WarnUser(prompt, kThunderbirdStillRunning);
     return ThunderbirdResult::Running;
   }
 
-  errno = 0;
-  const auto original = ReadFileBytes(prefs_path);
-  if (!original) RaiseFileError("Cannot open file", prefs_path);
+  const std::string original = ReadConfigFile(prefs_path);
   const std::string sig_file =
       std::filesystem::absolute(DefaultSigFileName(page.SigFolderEdit(), page.HtmlCheckbox()))
           .lexically_normal()
@@ -57,18 +44,17 @@ ThunderbirdResult HIGButton3Click(MailPageView& page, Prompt& prompt) {
   if (!IsUtf8(sig_file))
     throw std::runtime_error("Thunderbird cannot read the signature file name \"" +
                              Utf8ToCp1252(sig_file) + "\": it is not UTF-8 text.");
-  const auto edited = SetSignaturePrefs(*original, sig_file, RelativeDescriptor(profile, sig_file));
+  const auto edited = SetSignaturePrefs(original, sig_file, RelativeDescriptor(profile, sig_file));
   if (!edited) {
-    Warn(prompt, kThunderbirdNoPrefs);
+    WarnUser(prompt, kThunderbirdNoPrefs);
     return ThunderbirdResult::NoPrefs;
   }
 
   // prefs.js names the user's accounts and servers: the copy is private like the profile.
   WriteConfigFile(DataFolder + "prefs.js", *edited, 0600);
-  WriteEditedConfig(prefs_path, *original, *edited);
+  WriteEditedConfig(prefs_path, original, *edited);
 
-  prompt.MessageBox(kThunderbirdImported, ApplicationTitle, PromptIcon::None, PromptButtons::Ok);
-  page.SetMailClientConfigured();
+  ConfirmImport(page, prompt, kThunderbirdName);
   return ThunderbirdResult::Written;
 }
 

@@ -10,7 +10,7 @@ namespace nimbalo {
 
 inline constexpr const char* kThunderbirdShutdownQuestion =
     "ThunderBird should be shutdown before \n\rproceeding!";
-inline constexpr const char* kThunderbirdImported = "Signature imported to Thunderbird..";
+inline constexpr const char* kThunderbirdName = "Thunderbird";
 inline constexpr const char* kThunderbirdStillRunning =
     "Thunderbird is still running; close it and choose Mozilla Thunderbird again";
 inline constexpr const char* kThunderbirdNoProfile =

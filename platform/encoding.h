@@ -18,4 +18,8 @@ std::string Utf8ToCp1252(std::string_view text);
 std::string Cp1252ToUtf16Le(std::string_view text);
 std::string Utf16LeToCp1252(std::string_view bytes);
 
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF): other programs and the update server write UTF-8, older files may not be.
+bool IsUtf8(std::string_view text);
+
 }  // namespace nimbalo

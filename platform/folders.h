@@ -35,6 +35,8 @@ std::string NormalFolder(const std::string& folder);
 
 bool FolderExists(const std::string& path);
 bool FileExists(const std::string& path);
+// Only an ordinary file: a device or a pipe named where a file is expected would hang a copy.
+bool RegularFileExists(const std::string& path);
 // Creates one folder level; false when it could not be created and does not exist.
 bool CreateFolder(const std::string& path);
 // Creates the folder and any missing parents; false when it does not exist afterwards.

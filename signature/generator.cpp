@@ -104,10 +104,7 @@ RunValues CollectValues(std::vector<std::string>& problems) {
   RunValues v;
   v.weather = WeatherLine(Options.PreText);
   v.imagePath = EscapeUrl("file://" + ImagesFolder());
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  v.dateTime = SignatureDateTime(local);
+  v.dateTime = SignatureDateTimeNow();
   if (Options.CreatedBy) v.sign = Options.Html ? CreatedByHtml() : CreatedByText();
   if (Options.PersonalSigOn) {
     v.personal1 = Options.PersonSig1;
@@ -156,19 +153,20 @@ bool ReportMissingTemplates(Prompt& prompt) {
 
 // The default files that the chosen signature (Options.Sig_File) refreshes.
 std::vector<std::string> DefaultFileNames() {
-  const std::string ext = LowerExtension(Options.Sig_File);
-  if (ext.find(".txt") != std::string::npos) return {"nb_default.txt", "nb_default.htm"};
-  if (ext.find(".htm") != std::string::npos) return {"nb_default.htm"};
+  if (HasTextExtension(Options.Sig_File)) return {"nb_default.txt", "nb_default.htm"};
+  if (LowerExtension(Options.Sig_File).find(".htm") != std::string::npos) return {"nb_default.htm"};
   return {};
 }
 
 void RefreshDefaultFiles(std::vector<std::string>& problems) {
-  const std::string source = SignatureFile(Options.Sig_File);
-  for (const std::string& name : DefaultFileNames()) {
+  const auto names = DefaultFileNames();
+  if (names.empty()) return;
+  std::string readWhy;
+  const auto bytes = ReadFileBytes(SignatureFile(Options.Sig_File), &readWhy);
+  for (const std::string& name : names) {
     std::string why;
-    const auto bytes = ReadFileBytes(source, &why);
     if (!bytes) {
-      why = "SIG_" + Options.Sig_File + ": " + why;
+      why = "SIG_" + Options.Sig_File + ": " + readWhy;
     } else if (!WriteFileAtomically(SignatureFile(name), *bytes)) {
       why = SystemReason(errno);
     }
@@ -185,6 +183,14 @@ std::string CreatedByText() {
 std::string CreatedByHtml() {
   return std::string("Created by ") + ProgramTitle + " \x95 <a href=\"" + MakerAddress + "\">" +
          MakerAddress + "</a>";
+}
+
+std::optional<std::vector<std::string>> PlainSignatureLines(const std::string& path) {
+  const auto bytes = ReadFileBytes(path);
+  if (!bytes) return std::nullopt;
+  auto lines = SplitLines(*bytes);
+  ReplaceInList(lines, CreatedByHtml(), CreatedByText());
+  return lines;
 }
 
 std::string EscapeUrl(std::string_view text) {
@@ -216,6 +222,13 @@ std::string SignatureDateTime(const std::tm& local) {
   }
   // Some locales write day-time markers outside ASCII, in the character set of LC_TIME.
   return TimeLocaleIsUtf8() ? Utf8ToCp1252(result) : result;
+}
+
+std::string SignatureDateTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return SignatureDateTime(local);
 }
 
 std::optional<std::vector<std::string>> GenerateSignatures(DuzTextTemplateConverter& converter,
@@ -277,9 +290,7 @@ std::optional<std::vector<std::string>> GenerateSignatures(DuzTextTemplateConver
 
   const std::string shown = SignatureFile("nb_text.txt");
   if (!FileExists(shown)) return std::nullopt;
-  auto lines = ReadLines(shown);
-  ReplaceInList(lines, CreatedByHtml(), CreatedByText());
-  return lines;
+  return PlainSignatureLines(shown).value_or(std::vector<std::string>());
 }
 
 }  // namespace nimbalo

@@ -16,11 +16,17 @@ namespace nimbalo {
 std::string CreatedByText();
 std::string CreatedByHtml();
 
+// The lines of a text signature file as the main window shows them, the linked "Created by"
+// line in its plain form; none when the file cannot be read.
+std::optional<std::vector<std::string>> PlainSignatureLines(const std::string& path);
+
 // Percent-encodes control bytes, bytes from 0x80 up, and blank # % * + < >.
 std::string EscapeUrl(std::string_view text);
 
 // The locale's short date, a blank and its long time; the date alone at exactly midnight.
 std::string SignatureDateTime(const std::tm& local);
+// SignatureDateTime of the local time now.
+std::string SignatureDateTimeNow();
 
 // The templates GenerateSignatures cannot run without, and what it says when one is missing.
 struct RequiredTemplate {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/ascii_case.h"
 #include "platform/encoding.h"
 #include "signature/template_converter.h"
 
@@ -67,6 +68,11 @@ std::vector<std::string> ListTemplateFiles(const std::string& folder,
     return ua != ub ? ua < ub : a < b;
   });
   return names;
+}
+
+bool HasTextExtension(const std::string& name) {
+  const auto dot = name.rfind('.');
+  return dot != std::string::npos && LowerAscii(name.substr(dot)).starts_with(".txt");
 }
 
 bool FolderIsEmpty(const std::string& path) {

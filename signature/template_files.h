@@ -21,6 +21,10 @@ std::string ToCrLfLines(std::string_view text);
 std::vector<std::string> ListTemplateFiles(const std::string& folder,
                                            std::vector<std::string>* unnamable = nullptr);
 
+// True when the extension (from the last dot) starts with ".txt" in any case: a text
+// template or signature.
+bool HasTextExtension(const std::string& name);
+
 // True when the folder exists and holds no entry at all.
 bool FolderIsEmpty(const std::string& path);
 

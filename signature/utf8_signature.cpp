@@ -1,37 +1,27 @@
 #include "signature/utf8_signature.h"
 
-#include "base/myutil.h"
-#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
-#include "platform/text_file.h"
 #include "signature/generator.h"
+#include "signature/template_files.h"
 
 namespace nimbalo {
 
 namespace {
 
-bool IsTextSignature(const std::string& sigFile) {
-  const auto dot = sigFile.rfind('.');
-  if (dot == std::string::npos) return false;
-  return LowerAscii(sigFile.substr(dot)).rfind(".txt", 0) == 0;
+std::string Utf8SignatureSource(const std::string& sigFolder, const std::string& sigFile) {
+  return sigFolder + (HasTextExtension(sigFile) ? "SIG_nb_default.txt" : "SIG_nb_text.txt");
 }
 
 }  // namespace
 
-std::string Utf8SignatureSource(const std::string& sigFolder, const std::string& sigFile) {
-  return sigFolder + (IsTextSignature(sigFile) ? "SIG_nb_default.txt" : "SIG_nb_text.txt");
-}
-
 bool RefreshUtf8Signature(const std::string& sigFolder, const std::string& sigFile) {
-  const auto bytes = ReadFileBytes(Utf8SignatureSource(sigFolder, sigFile));
-  if (!bytes) return true;
-  auto lines = SplitLines(*bytes);
   // With HTML signatures on, the text signature's "Created by" line carries a link: the
   // plain form goes in, as the main window shows it.
-  ReplaceInList(lines, CreatedByHtml(), CreatedByText());
+  const auto lines = PlainSignatureLines(Utf8SignatureSource(sigFolder, sigFile));
+  if (!lines) return true;
   std::string text;
-  for (const std::string& line : lines) {
+  for (const std::string& line : *lines) {
     text += line;
     text += '\n';
   }

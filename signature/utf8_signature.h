@@ -8,13 +8,10 @@ namespace nimbalo {
 
 inline constexpr const char* kUtf8SignatureName = "SIG_nb_default.utf8.txt";
 
-// The text signature it is made from, in `sigFolder`: "SIG_nb_default.txt" when the chosen
-// signature `sigFile` (Options.Sig_File) is a text one, else the plain-text signature
-// "SIG_nb_text.txt", since a plain-text mail program cannot show the HTML one.
-std::string Utf8SignatureSource(const std::string& sigFolder, const std::string& sigFile);
-
-// Rewrites `sigFolder` + kUtf8SignatureName from that source. Nothing happens when the
-// source does not exist; false when the copy could not be written.
+// Rewrites `sigFolder` + kUtf8SignatureName from the text signature: "SIG_nb_default.txt"
+// when the chosen signature `sigFile` (Options.Sig_File) is a text one, else the plain-text
+// signature "SIG_nb_text.txt", since a plain-text mail program cannot show the HTML one. Nothing
+// happens when the source does not exist; false when the copy could not be written.
 bool RefreshUtf8Signature(const std::string& sigFolder, const std::string& sigFile);
 
 }  // namespace nimbalo

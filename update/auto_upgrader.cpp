@@ -42,6 +42,7 @@ TAutoUpgrader::TAutoUpgrader(UpdateNotices& notices, TimerService& timers)
   http_.Agent = DownloadAgent();
   http_.Referer = MakerAddress;
   http_.MaxBodySize = UpdateInfoMaxBodySize;
+  http_.CacheOptions |= coPragmaNoCache;
   http_.OnDone = [this](HttpFetcher&, const std::string&, std::int64_t, const std::string& body) {
     Evaluate(body);
   };
@@ -84,7 +85,6 @@ void TAutoUpgrader::StartCheck(bool automatic) {
   if (http_.Busy()) return;
   http_.URL = InfoFileURL;
   http_.Proxy = Proxy;
-  http_.CacheOptions = HttpRequestSettings().CacheOptions | coPragmaNoCache;
   if (http_.Fetch(false)) automatic_ = automatic;
 }
 

@@ -37,16 +37,7 @@ int CompareNumbers(std::string_view a, std::string_view b) {
   a = strip(a);
   b = strip(b);
   if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
-}
-
-int CompareTexts(std::string_view a, std::string_view b) {
-  // Byte order, the bytes taken as unsigned.
-  const auto result = std::lexicographical_compare_three_way(
-      a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(x) <=> static_cast<unsigned char>(y);
-      });
-  return result < 0 ? -1 : (result > 0 ? 1 : 0);
+  return a.compare(b);
 }
 
 }  // namespace
@@ -57,7 +48,8 @@ int CompareVersions(const std::string& a, const std::string& b) {
   const auto numeric = [](const Parts& parts) {
     return std::all_of(parts.begin(), parts.end(), IsNumber);
   };
-  if (!numeric(left) || !numeric(right)) return CompareTexts(a, b);
+  // Byte order, the bytes taken as unsigned, as std::string compares them.
+  if (!numeric(left) || !numeric(right)) return a.compare(b);
   for (std::size_t i = 0; i < left.size(); ++i) {
     if (const int result = CompareNumbers(left[i], right[i]); result != 0) return result;
   }

@@ -71,10 +71,6 @@ void CitySelection::LoadRegions() {
   Act([this] { FillRegions(); });
 }
 
-void CitySelection::LoadStations(int region) {
-  Act([this, region] { FillStations(region); });
-}
-
 std::string CitySelection::EntryStationID(int index) const {
   if (index < 0 || index >= static_cast<int>(CityBox2.size())) return kNoStationID;
   return nimbalo::EntryStationID(CityBox2[static_cast<std::size_t>(index)]);
@@ -118,22 +114,10 @@ void CitySelection::RadioClicked() {
   });
 }
 
-void CitySelection::USCountryRadioButClick() {
-  RadioClicked();
-}
-
-void CitySelection::IntRadioButClick() {
-  RadioClicked();
-}
-
 void CitySelection::CheckRadio(bool international) {
   if (IntRadioBut == international) return;
   IntRadioBut = international;
-  if (international) {
-    IntRadioButClick();
-  } else {
-    USCountryRadioButClick();
-  }
+  RadioClicked();
 }
 
 void CitySelection::CityBox1Click() {

@@ -34,26 +34,16 @@ class CitySelection {
 
   // Fills both lists from the chosen file and selects the first region and station.
   void LoadRegions();
-  // Fills the station list with region `region`'s stations; restores the saved station
-  // and display name when the selected region is the saved one.
-  void LoadStations(int region);
-  // The lookups on the station list's entry `index` (see station_catalogue.h).
-  std::string EntryStationID(int index) const;
-  std::string EntryCityName(int index) const;
-  // The last step of every handler: the two edits from the selection.
-  void SelectionRule();
 
   // Selections as the list boxes make them: an index that names no entry selects nothing.
   void SelectRegion(int index);
   void SelectStation(int index);
 
   // Handlers. The list ones run after the user changed the list's selection.
-  void USCountryRadioButClick();
-  void IntRadioButClick();
   void CityBox1Click();
   void CityBox2Click();
-  // Checks a radio button, by a click or by the program: its handler runs when it was not
-  // checked before.
+  // Checks a radio button, by a click or by the program: the lists are filled for it when
+  // it was not checked before.
   void CheckRadio(bool international);
 
   // The page's share of opening the dialog, after the creation's LoadRegions: the saved
@@ -77,9 +67,17 @@ class CitySelection {
   // Runs one user action; nested actions share its message.
   template <typename Body>
   void Act(Body&& body);
-  // LoadRegions and LoadStations; false when the files were missing and nothing changed.
+  // The fills of the two lists; false when the files were missing and nothing changed.
+  // FillRegions is LoadRegions. FillStations fills the station list with region `region`'s
+  // stations and restores the saved station and display name when the selected region is
+  // the saved one.
   bool FillRegions();
   bool FillStations(int region);
+  // The lookups on the station list's entry `index` (see station_catalogue.h).
+  std::string EntryStationID(int index) const;
+  std::string EntryCityName(int index) const;
+  // The last step of every handler: the two edits from the selection.
+  void SelectionRule();
   // The selected region is the saved one, in the saved file.
   bool InSavedRegion() const;
   // Both radio buttons' handler: the chosen file's lists, with the saved selection when it

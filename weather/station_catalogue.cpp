@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/myutil.h"
 #include "base/program_info.h"
 #include "platform/folders.h"
 #include "platform/text_file.h"
@@ -99,11 +100,7 @@ std::string CataloguePath(const std::string& dataFolder, bool international) {
 }
 
 std::string RegionName(std::string_view line) {
-  std::string name;
-  name.reserve(line.size());
-  for (const char c : line)
-    if (c != '*') name += c;
-  return name;
+  return RemoveChar(std::string(line), '*');
 }
 
 std::string StationEntry(std::string_view line) {

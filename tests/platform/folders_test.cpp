@@ -72,5 +72,18 @@ TEST(Folders, PrivateTempFolderRefusesUnsafeCandidates) {
   ::unsetenv("TMPDIR");
 }
 
+TEST(Folders, RegularFileExistsOnlyForOrdinaryFiles) {
+  test::TestHome home;
+  const std::string file = home.Root() + "/file.txt";
+  const std::string fifo = home.Root() + "/fifo";
+  test::WriteFile(file, "x");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // a copy from it would wait for a writer
+  EXPECT_TRUE(RegularFileExists(file));
+  EXPECT_FALSE(RegularFileExists(fifo));
+  EXPECT_FALSE(RegularFileExists(home.Root()));
+  EXPECT_FALSE(RegularFileExists(home.Root() + "/missing"));
+  EXPECT_FALSE(RegularFileExists(""));
+}
+
 }  // namespace
 }  // namespace nimbalo

@@ -102,5 +102,15 @@ TEST(FolderIsEmpty, OnlyAnExistingFolderWithoutEntries) {
   EXPECT_FALSE(FolderIsEmpty(folder + "/.hidden"));  // a file, not a folder
 }
 
+TEST(HasTextExtension, OnlyTheLastExtensionCountsInAnyCase) {
+  const std::pair<const char*, bool> cases[] = {
+      {"nb_text.txt", true}, {"NOTES.TXT", true}, {"old.txt.bak", false},
+      {"a.txt.htm", false},  {"a.htm", false},    {"txt", false},
+      {"", false},           {"a.Txt2", true},  // what the default copy has always taken
+  };
+  for (const auto& [name, text] : cases)
+    EXPECT_EQ(HasTextExtension(name), text) << name;
+}
+
 }  // namespace
 }  // namespace nimbalo
