@@ -1,8 +1,5 @@
 #include "designer/template_reader.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "base/myutil.h"
 #include "base/paths.h"
 #include "designer/elements.h"
@@ -194,11 +191,12 @@ std::optional<LoadedTemplate> LoadTemplate(const std::string& displayName,
   if (fileName.empty()) return std::nullopt;
 
   state.TemplatePath = TemplateFile(fileName);
-  const auto bytes = ReadFileBytes(state.TemplatePath);
+  std::string whyNot;
+  const auto bytes = ReadFileBytes(state.TemplatePath, &whyNot);
   if (!bytes) {
-    prompt.MessageBox("Cannot read the signature template " + Utf8ToCp1252(state.TemplatePath) +
-                          "\n\r" + Utf8ToCp1252(std::strerror(errno)),
-                      "Error", PromptIcon::Error, PromptButtons::Ok);
+    prompt.MessageBox(
+        "Cannot read the signature template " + Utf8ToCp1252(state.TemplatePath) + "\n\r" + whyNot,
+        "Error", PromptIcon::Error, PromptButtons::Ok);
     return std::nullopt;
   }
   const std::vector<std::string> lines = SplitLines(*bytes);

@@ -12,23 +12,33 @@
 
 namespace nimbalo {
 
-void RaiseFileError(const char* what, const std::string& path) {
+namespace {
+
+[[noreturn]] void RaiseFileError(const char* what, const std::string& path,
+                                 const std::string& reason) {
   // File names are UTF-8 bytes; messages are Windows-1252 text.
-  throw std::runtime_error(std::string(what) + " \"" + Utf8ToCp1252(path) + "\". " +
-                           std::strerror(errno));
+  throw std::runtime_error(std::string(what) + " \"" + Utf8ToCp1252(path) + "\". " + reason);
+}
+
+}  // namespace
+
+void RaiseFileError(const char* what, const std::string& path) {
+  RaiseFileError(what, path, Utf8ToCp1252(std::strerror(errno)));
 }
 
 std::string ReadConfigFile(const std::string& path) {
-  errno = 0;
-  auto bytes = ReadFileBytes(path);
-  if (!bytes) RaiseFileError("Cannot open file", path);
+  std::string whyNot;
+  auto bytes = ReadFileBytes(path, &whyNot);
+  // The reader's own words: a folder or an oversized file leaves errno untouched.
+  if (!bytes) RaiseFileError("Cannot open file", path, whyNot);
   return std::move(*bytes);
 }
 
 std::optional<std::string> ReadConfigFileIfAny(const std::string& path) {
   errno = 0;
-  auto bytes = ReadFileBytes(path);
-  if (!bytes && errno != ENOENT) RaiseFileError("Cannot open file", path);
+  std::string whyNot;
+  auto bytes = ReadFileBytes(path, &whyNot);
+  if (!bytes && errno != ENOENT) RaiseFileError("Cannot open file", path, whyNot);
   return bytes;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "designer/template_document.h"
@@ -382,6 +383,16 @@ TEST_F(LoadTemplateTest, UnreadableFileIsReported) {
                                           "gone.htm\n\rNo such file or directory");
   EXPECT_EQ(prompt_.messages[0].caption, "Error");
   EXPECT_EQ(prompt_.messages[0].icon, PromptIcon::Error);
+
+  // A folder in the template's place: the reader's reason, not whatever errno held.
+  prompt_.messages.clear();
+  List("folder.htm", "Folder");
+  std::filesystem::create_directories(TemplatesFolder() + "folder.htm");
+  errno = ENOENT;
+  ASSERT_FALSE(Load("Folder").has_value());
+  ASSERT_EQ(prompt_.messages.size(), 1u);
+  EXPECT_EQ(prompt_.messages[0].text, "Cannot read the signature template " + TemplatesFolder() +
+                                          "folder.htm\n\rnot a regular file");
 }
 
 TEST_F(LoadTemplateTest, EmptyListLoadsNothing) {

@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
 #include "mailclients/claws_mail.h"
+#include "mailclients/config_write.h"
 #include "mailclients/evolution.h"
 #include "mailclients/kmail.h"
 #include "mailclients/mutt.h"
 #include "platform/folders.h"
 #include "tests/mailclients/mail_fixture.h"
 #include "tests/support/fake_program.h"
+#include "tests/support/test_home.h"
 
 namespace nimbalo {
 namespace {
@@ -170,6 +173,29 @@ INSTANTIATE_TEST_SUITE_P(Programs, LinuxMailTest, ::testing::ValuesIn(kPrograms)
                            std::erase(name, ' ');
                            return name;
                          });
+
+// A settings file that cannot be read is named with the reader's reason: a folder leaves
+// errno as it was, which once gave "Success".
+TEST(ReadConfigFile, NamesTheReadersReason) {
+  const test::TestHome home;
+  const std::string folder = home.Root() + "/accountrc";
+  fs::create_directories(folder);
+  const std::string expected = "Cannot open file \"" + folder + "\". not a regular file";
+  for (const bool missingIsNone : {false, true}) {
+    errno = 0;
+    try {
+      if (missingIsNone) {
+        ReadConfigFileIfAny(folder);
+      } else {
+        ReadConfigFile(folder);
+      }
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), expected);
+    }
+  }
+  EXPECT_EQ(ReadConfigFileIfAny(home.Root() + "/missing"), std::nullopt);
+}
 
 }  // namespace
 }  // namespace nimbalo
