@@ -1,9 +1,6 @@
 // How the program starts its desktop part, end to end: the real program, its own HOME.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <map>
@@ -13,81 +10,20 @@
 
 #include "config/options.h"
 #include "platform/registry.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_home.h"
-
-extern char** environ;
 
 namespace nimbalo {
 namespace {
 
-struct Outcome {
-  bool exited = false;  // false: ended by a signal (a crash, an abort)
-  int code = -1;
-  std::string out, err;
-};
+using Outcome = test::ProgramOutcome;
 
-// This process's environment with `changes` applied; an empty value removes the variable.
-std::vector<std::string> Environment(const std::map<std::string, std::string>& changes) {
-  std::vector<std::string> result;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    if (changes.count(text.substr(0, text.find('='))) == 0) result.push_back(text);
-  }
-  for (const auto& [name, value] : changes) {
-    if (!value.empty()) result.push_back(name + "=" + value);
-  }
-  return result;
-}
-
-class Program {
+// The program under test, started with `args` and its environment changed by `environment`.
+class Program : public test::ProgramRun {
  public:
   Program(const test::TestHome& home, const std::vector<std::string>& args,
           const std::map<std::string, std::string>& environment)
-      : out_(home.Root() + "/stdout"), err_(home.Root() + "/stderr") {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> all{NIMBALO_PROGRAM};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& arg : all)
-      argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = Environment(environment);
-    std::vector<char*> envp;
-    for (auto& entry : env)
-      envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Program() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
-  void Signal(int signal) const { ::kill(pid_, signal); }
-  Outcome Wait() {
-    Outcome run;
-    int status = 0;
-    if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) {
-      run.exited = WIFEXITED(status);
-      run.code = run.exited ? WEXITSTATUS(status) : -WTERMSIG(status);
-    }
-    pid_ = -1;
-    run.out = test::ReadFile(out_);
-    run.err = test::ReadFile(err_);
-    return run;
-  }
-
- private:
-  std::string out_, err_;
-  pid_t pid_ = -1;
+      : ProgramRun(NIMBALO_PROGRAM, home, args, environment) {}
 };
 
 const std::map<std::string, std::string> kNoDisplay = {

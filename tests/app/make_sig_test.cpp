@@ -1,52 +1,21 @@
 // The command-line modes end to end: the real program, its own HOME, a server on 127.0.0.1.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "tests/support/fault_injection.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_home.h"
-
-extern char** environ;
 
 namespace nimbalo {
 namespace {
 
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
+using Outcome = test::ProgramOutcome;
 
 Outcome RunNimbalo(const test::TestHome& home, const std::vector<std::string>& args) {
-  const std::string out_path = home.Root() + "/stdout";
-  const std::string err_path = home.Root() + "/stderr";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  std::vector<std::string> all{NIMBALO_PROGRAM};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& arg : all)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  Outcome run;
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = test::ReadFile(out_path);
-  run.err = test::ReadFile(err_path);
-  return run;
+  return test::ProgramRun(NIMBALO_PROGRAM, home, args).Wait();
 }
 
 class CommandLineEndToEnd : public ::testing::Test {
