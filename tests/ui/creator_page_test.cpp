@@ -128,8 +128,7 @@ void CreatorPageTest::init() {
   home_ = std::make_unique<test::TestHome>();
   sound_ = std::make_unique<test::FakeSound>();
   FixFolders();
-  for (const char* name : {"nws_us.txt", "nws_int.txt"})
-    fs::copy_file(std::string(NIMBALO_DATA_DIR "/") + name, DataFolder + name);
+  test::CopyStationCatalogue(NIMBALO_DATA_DIR);
   fs::copy(NIMBALO_DATA_DIR "/templates", TemplatesFolder(), fs::copy_options::recursive);
   RefreshSignatureList();
   RegKey::Open(Hive::CurrentUser, kMainKey, true)->WriteString("CityState", "Alabaster, Alabama");

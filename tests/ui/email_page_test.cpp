@@ -165,10 +165,7 @@ class EmailPageTest : public QObject {
 void EmailPageTest::init() {
   home_ = std::make_unique<test::TestHome>();
   FixFolders();
-  for (const char* name : {"nws_us.txt", "nws_int.txt"}) {
-    std::filesystem::copy_file(std::string(NIMBALO_DATA_DIR "/") + name, DataFolder + name,
-                               std::filesystem::copy_options::overwrite_existing);
-  }
+  test::CopyStationCatalogue(NIMBALO_DATA_DIR);
   test::MakeFolders(DataFolder + "sigs");
   MainKey().WriteString("CityState", "Alabaster, Alabama");
   LoadSettings();

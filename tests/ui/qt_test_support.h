@@ -8,15 +8,18 @@
 #include <QTimer>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/notice.h"
+#include "base/paths.h"
 #include "base/prompt.h"
 #include "platform/dispatcher.h"
 #include "ui/qt_dispatcher.h"
+#include "weather/station_catalogue.h"
 
 namespace nimbalo::test {
 
@@ -106,6 +109,15 @@ class RecordingNotices : public NoticePresenter {
     return Answer;
   }
 };
+
+// The station catalogue of the data folder `from` (the source tree's data/), copied into the
+// test's data folder.
+inline void CopyStationCatalogue(const std::string& from) {
+  for (const char* name : {kUsCatalogue, kIntCatalogue}) {
+    std::filesystem::copy_file(from + "/" + name, DataFolder + name,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
 
 // Calls `act` with the next modal widget as soon as it is open.
 inline void OnNextModal(std::function<void(QWidget*)> act) {

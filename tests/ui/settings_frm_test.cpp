@@ -95,7 +95,6 @@ class SettingsFrmTest : public QObject {
   // A new dialog, shown and active, as the opener makes it.
   TSettingsFrm& Open();
   void Close();
-  void CopyCatalogue();
 
   std::unique_ptr<test::TestHome> home_;
   test::ScriptedPrompt prompt_;
@@ -106,7 +105,7 @@ class SettingsFrmTest : public QObject {
 void SettingsFrmTest::init() {
   home_ = std::make_unique<test::TestHome>();
   FixFolders();
-  CopyCatalogue();
+  test::CopyStationCatalogue(NIMBALO_DATA_DIR);
   // An installed program unless a test says otherwise.
   MainKey().WriteString("CityState", "Alabaster, Alabama");
   LoadSettings();
@@ -119,13 +118,6 @@ void SettingsFrmTest::cleanup() {
   frm_.reset();
   SetUiPrompt(nullptr);
   home_.reset();
-}
-
-void SettingsFrmTest::CopyCatalogue() {
-  for (const char* name : {"nws_us.txt", "nws_int.txt"}) {
-    std::filesystem::copy_file(std::string(NIMBALO_DATA_DIR "/") + name, DataFolder + name,
-                               std::filesystem::copy_options::overwrite_existing);
-  }
 }
 
 TSettingsFrm& SettingsFrmTest::Open() {
