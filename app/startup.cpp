@@ -84,7 +84,7 @@ void RemoveLeftoverTemporaries() {
 }
 
 std::string DefaultSigFolder() {
-  return DataFolder + "sigs";
+  return StripTrailing(SigsFolder(), '/');
 }
 
 bool CreateDefaultSigFolder() {

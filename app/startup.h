@@ -30,7 +30,8 @@ void InstallTemplatesOnFirstUse(const std::string& programFilesFolder, const Pro
 // report writer's in TempFolder. Only old ones: a young one may belong to a run at work.
 void RemoveLeftoverTemporaries();
 
-// DataFolder + "sigs": the signature folder's default, which every way of starting creates.
+// SigsFolder() without its trailing "/": the default signature folder, which every way of
+// starting creates.
 std::string DefaultSigFolder();
 // Creates DefaultSigFolder() when it is missing; false when it could not be created.
 bool CreateDefaultSigFolder();

@@ -8,6 +8,9 @@ std::string ProgramFolder;
 std::string DataFolder;
 std::string TempFolder;
 
+std::string SigsFolder() {
+  return DataFolder + "sigs/";
+}
 std::string TemplatesFolder() {
   return DataFolder + "templates/";
 }

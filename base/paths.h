@@ -12,6 +12,8 @@ extern std::string DataFolder;
 // The private per-user temporary folder, without a trailing "/".
 extern std::string TempFolder;
 
+// DataFolder + "sigs/": the signature folder unless the user chose another one.
+std::string SigsFolder();
 // DataFolder + "templates/" and DataFolder + "templates/images/".
 std::string TemplatesFolder();
 std::string ImagesFolder();

@@ -144,7 +144,7 @@ void LoadSettings() {
   Options = TOptions{};
   Options.Font = std::move(font);
   Options.UpdateCheckDate = ShortDateToday();
-  Options.SigFolder = DataFolder + "sigs/";
+  Options.SigFolder = SigsFolder();
   Options.CookieFile = DataFolder + "cookies.txt";
   NewInstallation = true;
   try {

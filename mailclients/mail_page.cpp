@@ -82,7 +82,7 @@ bool MailProgBoxChange(int index, MailPageView& page, Prompt& prompt, WindowClos
     ShowTexts(index, page);
     return true;
   }
-  if (index == kMozillaThunderbird) Options.SigFolder = DataFolder + "sigs/";
+  if (index == kMozillaThunderbird) Options.SigFolder = SigsFolder();
   ShowTexts(index, page);
   page.SetSigFolderEdit(Options.SigFolder);
   switch (index) {
