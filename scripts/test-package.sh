@@ -178,6 +178,8 @@ for file in nimbalo-desktop.so tplpack copyhelper NimbaloHelp.html readme.txt hi
 done
 grep -q "Station catalogue of Nimbalo" "$root/usr/share/doc/nimbalo/copyright" ||
   fail "the copyright file lacks the station catalogue's notice"
+grep -qx "License: GPL-3+" "$root/usr/share/doc/nimbalo/copyright" ||
+  fail "the copyright file does not name the program's licence"
 # What the program loads rather than links, where the package's dependencies put it.
 qt="$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 plugins=(qt6/plugins/platforms/libqxcb.so qt6/plugins/imageformats/libqsvg.so
