@@ -27,8 +27,8 @@ void InstallTemplatesOnFirstUse(const std::string& programFilesFolder, const Pro
 
 // Removes temporary files and folders that a run killed mid-write left behind: the
 // installers' in the data folder, the signature writer's in Options.SigFolder and the
-// report writers' in TempFolder and CacheFolder. Only old ones: a young one may belong to a run at
-// work.
+// report writers' in TempFolder and CacheFolder. Only old ones: a young one may belong to a
+// run at work.
 void RemoveLeftoverTemporaries();
 
 // SigsFolder() without its trailing "/": the default signature folder, which every way of

@@ -1,6 +1,8 @@
 #include "weather/last_report.h"
 
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "base/paths.h"
 #include "platform/atomic_file.h"
