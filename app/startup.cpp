@@ -10,6 +10,7 @@
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "signature/generator.h"
+#include "weather/last_report.h"
 #include "weather/station_catalogue.h"
 
 namespace nimbalo {
@@ -41,6 +42,7 @@ void FixFolders() {
   if (!FolderExists(DataFolder)) CreateFolders(StripTrailing(DataFolder, '/'));
   TempFolder = PrivateTempFolder();
   if (TempFolder.empty()) TempFolder = StripTrailing(ProgramFolder, '/');
+  CacheFolder = PrivateCacheFolder();
 }
 
 void InstallTemplatesOnFirstUse(const std::string& programFilesFolder, const ProgramRunner& run) {
@@ -81,6 +83,12 @@ void RemoveLeftoverTemporaries() {
   RemoveStaleTemporaries(
       TempFolder, [](std::string_view name) { return IsTemporaryFileName(name, "weather.dat"); },
       kStaleAfter);
+  if (!CacheFolder.empty()) {
+    RemoveStaleTemporaries(
+        CacheFolder,
+        [](std::string_view name) { return IsTemporaryFileName(name, kLastReportName); },
+        kStaleAfter);
+  }
 }
 
 std::string DefaultSigFolder() {

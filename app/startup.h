@@ -1,4 +1,4 @@
-// The start-up steps that come before any window: the three folders, the first-run
+// The start-up steps that come before any window: the folders, the first-run
 // installation of the program's data into the user's data folder, and the clean-up of what
 // an earlier run that died left behind.
 #pragma once
@@ -13,7 +13,7 @@ using ProgramRunner = std::function<int(const std::string& verb, const std::stri
                                         const std::string& parameters, bool wait, int showMode,
                                         const std::string& folder)>;
 
-// Sets ProgramFolder, DataFolder (creating it, one level) and TempFolder.
+// Sets ProgramFolder, DataFolder (creating it, one level), TempFolder and CacheFolder.
 void FixFolders();
 
 // Installs the data when both "tplpack" and "copyhelper" sit in ProgramFolder and the
@@ -27,7 +27,8 @@ void InstallTemplatesOnFirstUse(const std::string& programFilesFolder, const Pro
 
 // Removes temporary files and folders that a run killed mid-write left behind: the
 // installers' in the data folder, the signature writer's in Options.SigFolder and the
-// report writer's in TempFolder. Only old ones: a young one may belong to a run at work.
+// report writers' in TempFolder and CacheFolder. Only old ones: a young one may belong to a
+// run at work.
 void RemoveLeftoverTemporaries();
 
 // SigsFolder() without its trailing "/": the default signature folder, which every way of

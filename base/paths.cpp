@@ -7,6 +7,7 @@ namespace nimbalo {
 std::string ProgramFolder;
 std::string DataFolder;
 std::string TempFolder;
+std::string CacheFolder;
 
 std::string SigsFolder() {
   return DataFolder + "sigs/";

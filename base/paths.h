@@ -1,4 +1,4 @@
-// The three folders fixed at start-up and read by the whole program.
+// The folders fixed at start-up and read by the whole program.
 #pragma once
 
 #include <string>
@@ -11,6 +11,9 @@ extern std::string ProgramFolder;
 extern std::string DataFolder;
 // The private per-user temporary folder, without a trailing "/".
 extern std::string TempFolder;
+// The program's private cache folder, $XDG_CACHE_HOME/nimbalo, which outlives a reboot;
+// without a trailing "/", empty when none is usable.
+extern std::string CacheFolder;
 
 // DataFolder + "sigs/": the signature folder unless the user chose another one.
 std::string SigsFolder();

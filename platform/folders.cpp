@@ -64,6 +64,10 @@ std::string ConfigHomeFolder() {
   return XdgFolder("XDG_CONFIG_HOME", "/.config");
 }
 
+std::string CacheHomeFolder() {
+  return XdgFolder("XDG_CACHE_HOME", "/.cache");
+}
+
 std::string ExecutableFolder() {
   char buffer[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -109,6 +113,15 @@ std::string PrivateTempFolder() {
   const std::string candidate = "/tmp" + user;
   if (MakePrivateFolder(candidate)) return candidate;
   return {};
+}
+
+std::string PrivateCacheFolder() {
+  const std::string home = CacheHomeFolder();
+  if (home.empty() || home.front() != '/') return {};
+  // The base folder's parents exist in a normal account; XDG asks for 0700 on a new one.
+  if (!FolderExists(home) && ::mkdir(home.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  const std::string candidate = home + "/nimbalo";
+  return MakePrivateFolder(candidate) ? candidate : std::string();
 }
 
 bool FolderExists(const std::string& path) {

@@ -11,6 +11,8 @@ std::string HomeFolder();
 std::string AppDataFolder();
 // $XDG_CONFIG_HOME, default ~/.config (no trailing "/").
 std::string ConfigHomeFolder();
+// $XDG_CACHE_HOME, default ~/.cache (no trailing "/").
+std::string CacheHomeFolder();
 // The prefix a program in `programFolder` is installed under: the folder above the
 // installed layout's program folder (<prefix>/lib/nimbalo/), whatever prefix was given at
 // install time. Empty for any other place (a build tree).
@@ -26,6 +28,11 @@ std::string ExecutableFolder();
 // owned by another user or is open to others is refused (on Linux /tmp is shared) and the
 // next candidate is tried. Returned without a trailing "/"; empty when none is usable.
 std::string PrivateTempFolder();
+
+// The program's cache folder, CacheHomeFolder() + "/nimbalo", created with mode 0700 (a
+// missing cache home too). Refused like a temporary folder candidate when it is a symbolic
+// link, owned by another user or open to others. No trailing "/"; empty when not usable.
+std::string PrivateCacheFolder();
 
 // The last part of a path, after its last "/"; the whole path when it has none.
 std::string FileNamePart(const std::string& path);

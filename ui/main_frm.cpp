@@ -22,6 +22,7 @@
 #include "ui/qt_text.h"
 #include "ui/tray_icon.h"
 #include "ui/window_border.h"
+#include "weather/last_report.h"
 
 namespace nimbalo {
 
@@ -114,6 +115,12 @@ void TMainFrm::SetTrayHint(const std::string& hint) {
 }
 
 void TMainFrm::GenerateSignatures() {
+  // Fields never parsed, or parsed from another station's report, would go into every
+  // signature; the files stay as they are until the chosen station's weather is known.
+  if (!WeatherKnownFor(Options.StationID)) {
+    SetStatusText(kNoWeatherYet);
+    return;
+  }
   const auto lines = nimbalo::GenerateSignatures(acTemplateConverter1, UiPrompt());
   if (!lines) return;
   WindowMemo->setPlainText(FromCp1252Lines(*lines));

@@ -208,6 +208,8 @@ SettingsControls TSettingsFrm::ReadControls() const {
 
 void TSettingsFrm::acBitBtn3Click() {
   host_.SaveAndApply(ReadControls());
+  // The units may have changed, and the weather with them.
+  MiscPage->PreTextChange();
   UiPrompt().MessageBox(kSettingsSaved, "Information", PromptIcon::Information, PromptButtons::Ok);
 }
 

@@ -99,16 +99,23 @@ std::string WindText(const std::string& line, Position p, int measure, std::stri
   }
   if (measure == 2) {
     // Direction and degrees through " at ", then the speeds in knots after the first "mph (".
-    const Position a = Pos(") at ", r);
+    // A variable wind has no degrees: "Variable" through " at " takes their place.
+    const std::string at = Pos(") at ", r) > 0 ? ") at " : " at ";
+    const Position a = Pos(at, r);
     const Position b = Pos("mph (", r);
     const Position c = Pos("KT)", r);
-    if (a > 0 && b > 0 && c > 0) s = Copy(r, p + 6, a - p - 1) + From(r, b + 5);
+    const bool apart = a > 0 && b > 0 && c > 0;
+    if (apart) {
+      s = Copy(r, p + 6, a + static_cast<Position>(at.size()) - p - 6) + From(r, b + 5);
+    }
     s = ReplaceAllIgnoreCase(s, "KT)", "KT");
     const Position g = Pos("to ", s);
     const Position h = Pos("mph (", s);
     if (g > 0 && h > 0) {
       u = RemoveChar(From(s, h + 4), '(');
       s = Copy(s, 1, g + 2);
+    } else if (apart) {
+      u.clear();  // an earlier line's gust speed would run into this line's speed
     }
     s = Dashed(s);
     return s + u;

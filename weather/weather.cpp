@@ -3,5 +3,6 @@
 namespace nimbalo {
 
 TWeather CurrentWeather;
+std::optional<ParsedReport> CurrentReport;
 
 }  // namespace nimbalo

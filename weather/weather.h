@@ -1,6 +1,7 @@
 // The fields of the last observation report.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace nimbalo {
@@ -20,5 +21,16 @@ struct TWeather {
 
 // Empty strings until the first parse; "N/A" for every line a parse did not find.
 extern TWeather CurrentWeather;
+
+// The report CurrentWeather was parsed from: the station identifier it was downloaded for,
+// its text, and the measurement mode it was parsed in.
+struct ParsedReport {
+  std::string StationID;
+  std::string Text;
+  int Measure = 0;
+};
+
+// None until a report was parsed: fields that were never parsed must not reach a signature.
+extern std::optional<ParsedReport> CurrentReport;
 
 }  // namespace nimbalo

@@ -9,6 +9,7 @@
 #include "net/observation_url.h"
 #include "platform/atomic_file.h"
 #include "platform/local_time.h"
+#include "weather/last_report.h"
 #include "weather/observation_parser.h"
 #include "weather/weather.h"
 
@@ -67,6 +68,7 @@ void WeatherDownload::ApplyProxy(HttpProxySettings& proxy) {
 }
 
 void WeatherDownload::StartDownload() {
+  if (!acHTTP1.Busy()) download_station_ = Options.StationID;
   acHTTP1.URL = ObservationUrl(Options.StationID);
   acHTTP1.Referer = MakerAddress;
   ApplyProxy(acHTTP1.Proxy);
@@ -74,6 +76,7 @@ void WeatherDownload::StartDownload() {
 }
 
 void WeatherDownload::ApplySettings() {
+  if (RefreshKnownWeather(Options.StationID, Options.Measure)) ShowWeather();
   if (Options.WeatherAutoUpdate) WeatherTimer.SetActive(true);
   if (Options.AutoUpdateSig) host_.ActivateSigTimer();
   ShowWeatherStatus();
@@ -125,17 +128,26 @@ void WeatherDownload::acHTTP1Done(const std::string&, std::int64_t fileSize,
   const std::string path = TempFolder + "/weather.dat";
   if (!WriteFileAtomically(path, stream)) throw std::runtime_error("Error writing " + path);
   ParseObservation();
-  host_.ShowObservation(Options.CityState, CurrentWeather.Temperature);
-  const std::string& weather = CurrentWeather.PresentWeather != "N/A"
-                                   ? CurrentWeather.PresentWeather
-                                   : CurrentWeather.SkyConditions;
-  host_.SetTrayHint(weather + ", " + CurrentWeather.Temperature + "\r\n" + Options.CityState);
+  // A cache that cannot be written costs only the weather of the next start without network.
+  KeepReport(download_station_.value_or(Options.StationID), stream, Options.Measure);
+  // A station chosen while the download ran is not named with another station's weather; the
+  // requests wait for its own report.
+  if (!WeatherKnownFor(Options.StationID)) return;
+  ShowWeather();
   if (StartupSigPending || SigRequested) {
     if (Options.SigOnStart || SigRequested) host_.GenerateSignatures();
     if (SigRequested) host_.ShowSigCreatedNotice();
     StartupSigPending = false;
     SigRequested = false;
   }
+}
+
+void WeatherDownload::ShowWeather() {
+  host_.ShowObservation(Options.CityState, CurrentWeather.Temperature);
+  const std::string& weather = CurrentWeather.PresentWeather != "N/A"
+                                   ? CurrentWeather.PresentWeather
+                                   : CurrentWeather.SkyConditions;
+  host_.SetTrayHint(weather + ", " + CurrentWeather.Temperature + "\r\n" + Options.CityState);
 }
 
 void WeatherDownload::acHTTP1HTTPError(int errorCode) {

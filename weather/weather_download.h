@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/minute_timer.h"
@@ -43,6 +44,8 @@ class WeatherDownload {
   WeatherDownload& operator=(const WeatherDownload&) = delete;
 
   void StartDownload();
+  // Also brings the weather to the chosen station and units (RefreshKnownWeather): the
+  // kept report at start-up, and a new parse when the units changed.
   void ApplySettings();
   void ShowWeatherStatus();
   void WeatherTimerTimer();
@@ -67,7 +70,12 @@ class WeatherDownload {
   bool SigRequested = false;
 
  private:
+  // LocationLBL, TempLBL and the tray hint from CurrentWeather.
+  void ShowWeather();
+
   WeatherHost& host_;
+  // The station the running or last download asked for: the chosen one may change meanwhile.
+  std::optional<std::string> download_station_;
 };
 
 // The current time in the user's long time format.

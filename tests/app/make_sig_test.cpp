@@ -55,12 +55,16 @@ TEST_F(CommandLineEndToEnd, MakeSigInstallsGeneratesAndPrints) {
 TEST_F(CommandLineEndToEnd, FailedDownloadLeavesSignaturesAlone) {
   ASSERT_EQ(RunNimbalo(home_, {"--make-sig"}).code, 0);
   const std::string before = test::ReadFile(Sigs() + "SIG_nb_html.htm");
+  // The good report is kept for the desktop program's next start without network.
+  const std::string kept = home_.Root() + "/.cache/nimbalo/last_report.dat";
+  EXPECT_EQ(test::ReadFile(kept), "station=KEET\n" + test::ReadFile(NIMBALO_TEST_DATA "/KEET.TXT"));
   server_.Serve("/obs/KEET.TXT", test::HttpTestResponse::Text(404, "<h1>Not Found</h1>"));
   const Outcome run = RunNimbalo(home_, {"--make-sig"});
   EXPECT_NE(run.code, 0);
   EXPECT_EQ(run.err, "HTTP Error #404: Document not found\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(test::ReadFile(Sigs() + "SIG_nb_html.htm"), before);
+  EXPECT_EQ(test::ReadFile(kept).rfind("station=KEET\n", 0), 0u);
 }
 
 TEST_F(CommandLineEndToEnd, MakeSigFailsWhenASignatureIsNotWritten) {

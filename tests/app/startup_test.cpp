@@ -61,6 +61,10 @@ TEST_F(InstallTest, FoldersFollowXdg) {
   struct stat st {};
   ASSERT_EQ(::stat(TempFolder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // The last report outlives a reboot in the cache folder.
+  EXPECT_EQ(CacheFolder, home_.Root() + "/.cache/nimbalo");
+  ASSERT_EQ(::stat(CacheFolder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST_F(InstallTest, CommandLinesInOrderWithEarlierInstallation) {
@@ -235,9 +239,14 @@ TEST(Startup, LeftoversOfRunsThatDiedAreRemoved) {
   };
   const std::string sigs = DataFolder + "sigs/";
   const std::vector<std::pair<std::string, bool>> entries = {
-      {DataFolder + ".tplpack-Ab12Cd", true},   {DataFolder + ".copyhelper-x1Y2z3", true},
-      {sigs + ".SIG_nb_html.htm.k3j9q0", true}, {TempFolder + "/.weather.dat.a1b2c3", true},
-      {sigs + "SIG_nb_html.htm", false},        {DataFolder + "cookies.txt", false},
+      {DataFolder + ".tplpack-Ab12Cd", true},
+      {DataFolder + ".copyhelper-x1Y2z3", true},
+      {sigs + ".SIG_nb_html.htm.k3j9q0", true},
+      {TempFolder + "/.weather.dat.a1b2c3", true},
+      {CacheFolder + "/.last_report.dat.d4e5f6", true},
+      {sigs + "SIG_nb_html.htm", false},
+      {DataFolder + "cookies.txt", false},
+      {CacheFolder + "/last_report.dat", false},
   };
   test::WriteFile(DataFolder + ".tplpack-Ab12Cd/templates/nb_html.htm", "half");
   for (const auto& [path, leftover] : entries) {

@@ -72,6 +72,33 @@ TEST(Folders, PrivateTempFolderRefusesUnsafeCandidates) {
   ::unsetenv("TMPDIR");
 }
 
+TEST(Folders, PrivateCacheFolderIsCreatedForTheUserAlone) {
+  test::TestHome home;
+  const auto mode = [](const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 07777u;
+  };
+  // A new account has no cache home yet: it is made too, and only for the user.
+  EXPECT_EQ(CacheHomeFolder(), home.Root() + "/.cache");
+  EXPECT_EQ(PrivateCacheFolder(), home.Root() + "/.cache/nimbalo");
+  EXPECT_EQ(mode(home.Root() + "/.cache"), 0700u);
+  EXPECT_EQ(mode(home.Root() + "/.cache/nimbalo"), 0700u);
+
+  ::unsetenv("XDG_CACHE_HOME");
+  EXPECT_EQ(PrivateCacheFolder(), home.Root() + "/.cache/nimbalo");
+
+  const std::string other = home.Root() + "/other-cache";
+  ::setenv("XDG_CACHE_HOME", (other + "/").c_str(), 1);
+  test::MakeFolders(home.Root() + "/elsewhere");
+  test::MakeFolders(other);
+  ASSERT_EQ(::symlink((home.Root() + "/elsewhere").c_str(), (other + "/nimbalo").c_str()), 0);
+  EXPECT_EQ(PrivateCacheFolder(), "");  // a planted link is not followed
+  ::unlink((other + "/nimbalo").c_str());
+  test::MakeFolders(other + "/nimbalo");
+  ASSERT_EQ(::chmod((other + "/nimbalo").c_str(), 0755), 0);
+  EXPECT_EQ(PrivateCacheFolder(), "");  // open to others
+}
+
 TEST(Folders, RegularFileExistsOnlyForOrdinaryFiles) {
   test::TestHome home;
   const std::string file = home.Root() + "/file.txt";

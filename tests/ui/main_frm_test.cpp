@@ -22,6 +22,8 @@
 #include "ui/image_button.h"
 #include "ui/qt_text.h"
 #include "ui/tray_icon.h"
+#include "weather/last_report.h"
+#include "weather/weather.h"
 
 namespace nimbalo {
 
@@ -75,6 +77,9 @@ class MainFrmTest : public QObject {
   void clockRefreshesTheStatusEveryFifteenSeconds();
   void signatureTimerFollowsTheInterval_data();
   void signatureTimerFollowsTheInterval();
+  void signaturesWaitForAReportOfTheChosenStation_data();
+  void signaturesWaitForAReportOfTheChosenStation();
+  void keptReportIsShownAtStartAndReadAgainInNewUnits();
   void firstRunAsksToConfigureAndShowsTheWindow();
   void unwritableSigsFolderStopsTheCreation();
   void settingsOkSavesAndReloadsCancelOnlyRefreshes();
@@ -84,6 +89,8 @@ class MainFrmTest : public QObject {
   TMainFrm& Create(const QStringList& arguments = {QStringLiteral("nimbalo")});
   void Advance(int ticks, int milliseconds);
   void WriteTemplates();
+  // The report an earlier run kept for `stationID`.
+  void KeepReportFromAnEarlierRun(const std::string& stationID);
 
   std::unique_ptr<test::TestHome> home_;
   test::ScriptedPrompt prompt_;
@@ -98,6 +105,8 @@ class MainFrmTest : public QObject {
 void MainFrmTest::init() {
   home_ = std::make_unique<test::TestHome>();
   FixFolders();
+  CurrentWeather = TWeather{};
+  CurrentReport.reset();
   // An installed program that does not download at start-up unless a test says so.
   MainKey().WriteString("CityState", "Alabaster, Alabama");
   MainKey().WriteDword("SigOnStart", 0);
@@ -145,6 +154,12 @@ void MainFrmTest::WriteTemplates() {
   test::WriteFile(TemplatesFolder() + "nb_html.htm", "<b>%WEATHER%</b>\r\n");
   test::WriteFile(TemplatesFolder() + "nb_rtf.rtf", "{\\rtf1 %WEATHER%}\r\n");
   test::MakeFolders(DataFolder + "sigs");
+}
+
+void MainFrmTest::KeepReportFromAnEarlierRun(const std::string& stationID) {
+  KeepReport(stationID, kReport, 3);
+  CurrentWeather = TWeather{};
+  CurrentReport.reset();
 }
 
 void MainFrmTest::closeHidesIntoTheTrayAndTheIconStays() {
@@ -525,6 +540,7 @@ void MainFrmTest::signatureTimerFollowsTheInterval() {
   QFETCH(int, minutes);
   QFETCH(bool, generated);
   WriteTemplates();
+  KeepReportFromAnEarlierRun("KEET");
   MainKey().WriteDword("SigUpdateInterval", static_cast<std::uint32_t>(interval));
   MainKey().WriteDword("AutoUpdateSig", 1);
   TMainFrm& frm = Create();
@@ -534,6 +550,83 @@ void MainFrmTest::signatureTimerFollowsTheInterval() {
   QCOMPARE(test::FileExists(DataFolder + "sigs/SIG_nb_text.txt"), generated);
   QVERIFY(frm.SigTimer.Active());
   QVERIFY(prompt_.Calls.empty());
+}
+
+void MainFrmTest::signaturesWaitForAReportOfTheChosenStation_data() {
+  QTest::addColumn<bool>("newUser");
+  QTest::addColumn<QString>("keptFor");  // the station of an earlier run's report; "" none
+  QTest::newRow("configured user, server down") << false << "";
+  QTest::newRow("new user chooses a station offline") << true << "";
+  QTest::newRow("kept report of the station chosen before") << true << "KEET";
+}
+
+// Starts without network: the signature timer and the closing of the settings dialog must
+// not write "Currently in Dresden-Klotzsche, Germany ,   Wind:" into every signature.
+void MainFrmTest::signaturesWaitForAReportOfTheChosenStation() {
+  QFETCH(bool, newUser);
+  QFETCH(QString, keptFor);
+  WriteTemplates();
+  const std::string earlier = "Weather: an earlier signature\r\n";
+  test::WriteFile(DataFolder + "sigs/SIG_nb_text.txt", earlier);
+  if (!keptFor.isEmpty()) KeepReportFromAnEarlierRun(keptFor.toStdString());
+  if (newUser) {
+    RegKey::DeleteKey(Hive::CurrentUser, kMainKey);
+    prompt_.Answers = {PromptResult::Ok};
+  } else {
+    MainKey().WriteString("StationID", "EDDC");
+    MainKey().WriteString("CityState", "Dresden-Klotzsche, Germany");
+    MainKey().WriteDword("SigOnStart", 1);
+  }
+  MainKey().WriteDword("SigUpdateInterval", 1);
+  TMainFrm& frm = Create();
+  frm.SettingsDialog = [](QWidget*, SettingsControls& controls) {
+    controls.StationID = "EDDC";
+    controls.CityState = "Dresden-Klotzsche, Germany";
+    return true;
+  };
+  frm.FormCreate();  // the new user's closing of Settings requests signatures
+  QVERIFY(frm.Weather.StartupSigPending || frm.Weather.SigRequested);
+  QTRY_COMPARE_WITH_TIMEOUT(frm.StatusPanel->text(), QStringLiteral("Host Unreachable"), 20000);
+  QCOMPARE(Options.StationID, std::string("EDDC"));
+
+  Advance(1, 60000);
+  QCOMPARE(test::ReadFile(DataFolder + "sigs/SIG_nb_text.txt"), earlier);
+  QVERIFY(!test::FileExists(DataFolder + "sigs/SIG_nb_html.htm"));
+  QCOMPARE(frm.StatusPanel->text(),
+           QStringLiteral("No weather report yet: signatures not updated"));
+  QVERIFY(notices_.Shown.empty());
+  QVERIFY(frm.SigTimer.Active());
+}
+
+void MainFrmTest::keptReportIsShownAtStartAndReadAgainInNewUnits() {
+  WriteTemplates();
+  KeepReportFromAnEarlierRun("KEET");
+  MainKey().WriteDword("SigUpdateInterval", 1);
+  TMainFrm& frm = Create();
+  frm.FormCreate();
+  QCOMPARE(frm.LocationLBL->text(), QStringLiteral("Alabaster, Alabama"));
+  QCOMPARE(frm.TempLBL->text(), QString::fromUtf8("44°F(7°C)"));
+  const auto weatherLine = [] {
+    const std::string text = test::ReadFile(DataFolder + "sigs/SIG_nb_text.txt");
+    return text.substr(0, text.find("\r\n"));
+  };
+  Advance(1, 60000);
+  QCOMPARE(weatherLine(),
+           std::string("Weather: Currently in Alabaster, Alabama Mostly Cloudy, "
+                       "Light Rain 44\260F(7\260C) Wind:NW (320\260) at 5mph (4KT)"));
+
+  // Metric units, saved with OK: the kept report is read again at once.
+  frm.SettingsDialog = [](QWidget*, SettingsControls& controls) {
+    controls.USRadio = false;
+    controls.MetricRadio = true;
+    return true;
+  };
+  frm.ShowSettings();
+  QCOMPARE(frm.TempLBL->text(), QString::fromUtf8("7°C"));
+  QVERIFY(frm.acTrayIcon1->Hint().startsWith(QString::fromUtf8("Light Rain, 7°C\n")));
+  Advance(1, 60000);
+  QCOMPARE(weatherLine(), std::string("Weather: Currently in Alabaster, Alabama Mostly Cloudy, "
+                                      "Light Rain 7\260C Wind:NW-320\260 at 4KT"));
 }
 
 void MainFrmTest::firstRunAsksToConfigureAndShowsTheWindow() {

@@ -34,6 +34,8 @@
 #include "ui/settings_page_misc.h"
 #include "ui/settings_page_signature.h"
 #include "ui/tray_icon.h"
+#include "weather/last_report.h"
+#include "weather/weather.h"
 
 namespace nimbalo {
 
@@ -90,6 +92,7 @@ class SettingsFrmTest : public QObject {
   void makeSigNowOnlyAsksForSignatures();
   void copySigFilenameToTheClipboard();
   void mainWindowOpensTheRealDialog();
+  void applyShowsTheWeatherInNewUnitsAtOnce();
 
  private:
   // A new dialog, shown and active, as the opener makes it.
@@ -105,6 +108,8 @@ class SettingsFrmTest : public QObject {
 void SettingsFrmTest::init() {
   home_ = std::make_unique<test::TestHome>();
   FixFolders();
+  CurrentWeather = TWeather{};
+  CurrentReport.reset();
   test::CopyStationCatalogue(NIMBALO_DATA_DIR);
   // An installed program unless a test says otherwise.
   MainKey().WriteString("CityState", "Alabaster, Alabama");
@@ -621,6 +626,44 @@ void SettingsFrmTest::mainWindowOpensTheRealDialog() {
   QCOMPARE(Options.StationID, std::string("KPWM"));
   QCOMPARE(Options.CityState, std::string("Portland International Jetport, Maine"));
   QVERIFY(frm.Weather.SigRequested);
+  TTrayIcon::SetTrayAvailability(nullptr);
+}
+
+// The units on " Signature Settings " change the weather line of the " Miscellaneous" preview
+// and the main window with Apply, without waiting for a download.
+void SettingsFrmTest::applyShowsTheWeatherInNewUnitsAtOnce() {
+  TTrayIcon::SetTrayAvailability([] { return true; });
+  MainKey().WriteDword("SigOnStart", 0);
+  MainKey().WriteDword("Measure", 1);
+  KeepReport("KEET",
+             "Alabaster, Shelby County Airport, AL, United States (KEET) 33-11-00N 086-46-58W\n"
+             "Dec 12, 2012 - 03:15 PM EST / 2012.12.12 2015 UTC\n"
+             "Wind: from the NW (320 degrees) at 5 MPH (4 KT):0\n"
+             "Sky conditions: mostly cloudy\n"
+             "Temperature: 44 F (7 C)\n",
+             1);
+  CurrentWeather = TWeather{};
+  CurrentReport.reset();
+  TMainFrm frm({QStringLiteral("nimbalo")});
+  frm.FormCreate();
+
+  QString before;
+  QString applied;
+  test::OnNextModal([&](QWidget* modal) {
+    auto* settings = qobject_cast<TSettingsFrm*>(modal);
+    QVERIFY(settings != nullptr);
+    before = settings->MiscPage->PreTextLabel->text();
+    settings->SignaturePage->MetricRadio->setChecked(true);
+    settings->acBitBtn3->click();
+    applied = settings->MiscPage->PreTextLabel->text();
+    settings->acBitBtn2->click();
+  });
+  frm.ShowSettings();
+  QCOMPARE(before, QString::fromUtf8("Currently in Alabaster, Alabama Mostly Cloudy, 44°F "
+                                     "Wind:NW-320° at 5mph"));
+  QCOMPARE(applied, QString::fromUtf8(
+                        "Currently in Alabaster, Alabama Mostly Cloudy, 7°C Wind:NW-320° at 4KT"));
+  QCOMPARE(frm.TempLBL->text(), QString::fromUtf8("7°C"));
   TTrayIcon::SetTrayAvailability(nullptr);
 }
 

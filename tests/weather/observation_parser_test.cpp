@@ -93,7 +93,18 @@ TEST(ParseObservationText, ExampleAndWindAndTemperatureTablesInEveryMode) {
       {Around("Wind: Calm:0"), &TWeather::Wind, {"Calm", "Calm", "Calm"}},
       {Around("Wind: Variable at 3 MPH (3 KT):0"),
        &TWeather::Wind,
-       {"Variable at 3mph", "", "Variable at 3mph (3KT)"}},
+       {"Variable at 3mph", "Variable at 3KT", "Variable at 3mph (3KT)"}},
+      {Around("Wind: Variable at 2 MPH (2 KT):0"),
+       &TWeather::Wind,
+       {"Variable at 2mph", "Variable at 2KT", "Variable at 2mph (2KT)"}},
+      {Around("Wind: Variable at 3 MPH (3 KT) gusting to 24 MPH (21 KT):0"),
+       &TWeather::Wind,
+       {"Variable at 3mph gusting to 24mph", "Variable at 3KT gusting to 21KT",
+        "Variable at 3mph (3KT) gusting to 24mph (21KT)"}},
+      {Around("Wind: from the S (180 degrees) at 25 MPH (22 KT) gusting to 40 MPH (35 KT):0"),
+       &TWeather::Wind,
+       {"S-180\260 at 25mph gusting to 40mph", "S-180\260 at 22KT gusting to 35KT",
+        "S (180\260) at 25mph (22KT) gusting to 40mph (35KT)"}},
       {Around("Temperature: 44.1 F (6.7 C)"),
        &TWeather::Temperature,
        {"44.1\260F", "6.7\260C", "44.1\260F(6.7\260C)"}},
@@ -188,9 +199,13 @@ TEST(ParseObservationText, WindPiecesCarryOverToLaterWindLines) {
   const auto parse = [](const std::string& a, const std::string& b, int measure) {
     return ParseObservationText(Join({kStation, kDate, a, b, "cycle: 2"}), measure).Wind;
   };
-  // Mode 1 keeps the earlier gust; mode 2 cannot take the variable wind apart and keeps all.
+  // Mode 1 keeps the earlier gust; in mode 2 a line taken apart decides alone, since the
+  // earlier gust speed would run into its speed ("4KT21KT").
   EXPECT_EQ(parse(gusting, variable, 1), "Variable at 3mph gusting to 24mph");
-  EXPECT_EQ(parse(gusting, variable, 2), "NNW-340\260 at 13KT gusting to 21KT");
+  EXPECT_EQ(parse(gusting, variable, 2), "Variable at 3KT");
+  EXPECT_EQ(parse(gusting, "Wind: from the NW (320 degrees) at 5 MPH (4 KT):0", 2),
+            "NW-320\260 at 4KT");
+  EXPECT_EQ(parse(gusting, "Wind: unknown:0", 2), "NNW-340\260 at 13KT gusting to 21KT");
   EXPECT_EQ(parse(gusting, "Wind: unknown:0", 1), "NNW-340\260 at 15mph gusting to 24mph");
   EXPECT_EQ(parse(gusting, variable, 3), "Variable at 3mph (3KT)");
   EXPECT_EQ(parse(gusting, "Wind: Calm:0", 1), "Calm");

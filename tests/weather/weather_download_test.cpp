@@ -8,6 +8,7 @@
 #include "platform/queue_dispatcher.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/test_home.h"
+#include "weather/last_report.h"
 #include "weather/weather.h"
 
 namespace nimbalo {
@@ -58,12 +59,18 @@ class WeatherDownloadTest : public ::testing::Test {
   void SetUp() override {
     TempFolder = home_.RuntimeFolder();
     DataFolder = home_.DataHome() + "/Nimbalo/";
+    CacheFolder = home_.Root() + "/cache";
+    test::MakeFolders(CacheFolder);
     LoadSettings();
     CurrentWeather = TWeather{};
+    CurrentReport.reset();
     ::setenv("NIMBALO_OBSERVATION_URL", server_.Url("/obs/").c_str(), 1);
     server_.Serve("/obs/KEET.TXT", test::HttpTestResponse::Text(200, kReport));
   }
-  void TearDown() override { SetUiDispatcher(nullptr); }
+  void TearDown() override {
+    SetUiDispatcher(nullptr);
+    CacheFolder.clear();
+  }
   // Starts a download and runs the event loop until its outcome has been handled.
   void Download() {
     download_.StartDownload();
@@ -229,6 +236,62 @@ TEST_F(WeatherDownloadTest, RequestDuringRunningDownloadIsServedByIt) {
   EXPECT_EQ(host_.generated, 1);
   EXPECT_EQ(host_.notices, 1);
   EXPECT_EQ(server_.RequestCount(), 1u);
+}
+
+TEST_F(WeatherDownloadTest, ReportIsKeptForTheNextStartAndItsUnits) {
+  Download();
+  EXPECT_EQ(test::ReadFile(CacheFolder + "/last_report.dat"),
+            std::string("station=KEET\n") + kReport);
+
+  // The next start, without network: the settings bring the kept weather back.
+  CurrentWeather = TWeather{};
+  CurrentReport.reset();
+  host_.labels.clear();
+  download_.ApplySettings();
+  EXPECT_EQ(host_.labels,
+            "Alabaster, Alabama|44\xB0"
+            "F(7\xB0"
+            "C)");
+  EXPECT_EQ(server_.RequestCount(), 1u);
+
+  // New units are shown at once, from the same report.
+  Options.Measure = 2;
+  download_.ApplySettings();
+  EXPECT_EQ(host_.labels,
+            "Alabaster, Alabama|7\xB0"
+            "C");
+  EXPECT_EQ(host_.tray_hint,
+            "Light Rain, 7\xB0"
+            "C\r\nAlabaster, Alabama");
+  EXPECT_EQ(CurrentWeather.Wind, "NW-320\xB0 at 4KT");
+
+  // Another station is chosen: its line must not carry the kept station's weather.
+  host_.labels.clear();
+  Options.StationID = "EDDC";
+  download_.ApplySettings();
+  EXPECT_EQ(host_.labels, "");
+}
+
+TEST_F(WeatherDownloadTest, StationChosenDuringTheDownloadWaitsForItsOwnReport) {
+  test::HttpTestResponse held = test::HttpTestResponse::Text(200, kReport);
+  held.hold = test::HoldPoint::BeforeResponse;
+  server_.Serve("/obs/KEET.TXT", held);
+  download_.StartDownload();
+  ASSERT_TRUE(test::HttpTestServer::WaitUntil([&] { return server_.RequestCount() == 1; }));
+  Options.StationID = "EDDC";
+  Options.CityState = "Dresden-Klotzsche, Germany";
+  download_.SigRequested = true;
+  download_.StartDownload();  // refused: one is running
+  server_.Release();
+  ASSERT_TRUE(
+      dispatcher_.RunUntil([&] { return !download_.acHTTP1.Busy(); }, std::chrono::seconds(20)));
+  EXPECT_EQ(host_.generated, 0);
+  EXPECT_EQ(host_.notices, 0);
+  EXPECT_TRUE(download_.SigRequested);
+  EXPECT_EQ(host_.labels, "");  // no "Dresden-Klotzsche, Germany|44°F(7°C)"
+  EXPECT_TRUE(WeatherKnownFor("KEET"));
+  EXPECT_FALSE(WeatherKnownFor("EDDC"));
+  EXPECT_EQ(test::ReadFile(CacheFolder + "/last_report.dat").rfind("station=KEET\n", 0), 0u);
 }
 
 TEST_F(WeatherDownloadTest, ProxyFromConnectType) {
