@@ -161,8 +161,13 @@ std::vector<std::string> DefaultFileNames() {
 void RefreshDefaultFiles(std::vector<std::string>& problems) {
   const auto names = DefaultFileNames();
   if (names.empty()) return;
+  const std::string source = SignatureFile(Options.Sig_File);
   std::string readWhy;
-  const auto bytes = ReadFileBytes(SignatureFile(Options.Sig_File), &readWhy);
+  std::optional<std::string> bytes;
+  if (LinksAreTrusted(source))
+    bytes = ReadFileBytes(source, &readWhy);
+  else
+    readWhy = SystemReason(errno);
   for (const std::string& name : names) {
     std::string why;
     if (!bytes) {
