@@ -212,7 +212,7 @@ std::optional<LoadedTemplate> LoadTemplate(const std::string& displayName,
   LoadedTemplate loaded;
   loaded.DisplayName = displayName;
   loaded.Editable = ReadTemplate(fileName, lines, sig, state, shown);
-  loaded.Preview = StoredTemplatePreview(lines, samples);
+  loaded.Preview = StoredTemplatePreview(lines, samples, !state.TextMode);
   return loaded;
 }
 

@@ -46,22 +46,12 @@ TemplateKind KindOf(const std::string& name) {
 // The weather line comes from the network: in a markup template it must stay text.
 std::string AsTemplateText(TemplateKind kind, const std::string& text) {
   if (kind == TemplateKind::Text) return text;
+  if (kind == TemplateKind::Html) return HtmlText(text);
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
-    if (kind == TemplateKind::Html) {
-      if (c == '&')
-        out += "&amp;";
-      else if (c == '<')
-        out += "&lt;";
-      else if (c == '>')
-        out += "&gt;";
-      else
-        out += c;
-    } else {
-      if (c == '\\' || c == '{' || c == '}') out += '\\';
-      out += c;
-    }
+    if (c == '\\' || c == '{' || c == '}') out += '\\';
+    out += c;
   }
   return out;
 }
@@ -196,6 +186,22 @@ std::optional<std::vector<std::string>> PlainSignatureLines(const std::string& p
   auto lines = SplitLines(*bytes);
   ReplaceInList(lines, CreatedByHtml(), CreatedByText());
   return lines;
+}
+
+std::string HtmlText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
+  }
+  return out;
 }
 
 std::string EscapeUrl(std::string_view text) {

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          state.PicturePath.find('/', ImagesFolder().size()) != std::string::npos))
       std::abort();
 
-    const auto preview = StoredTemplatePreview(lines, samples);
+    const auto preview = StoredTemplatePreview(lines, samples, !state.TextMode);
     if (preview.size() != lines.size()) std::abort();
     BuildDesignPreview(sig, state, shown, AlignmentOf(sig.Alignment), samples);
     const auto html = HtmlTemplateLines(sig, shown, "p.png", "now", "name");
