@@ -113,7 +113,7 @@ std::optional<std::string> SaveTemplate(const TSig& sig, const TDesignerState& s
   } else {
     fileName = NewTemplateName(state.TextMode ? ".txt" : ".htm");
     if (fileName.empty())
-      failure = "No free file name is left in " + TemplatesFolder();
+      failure = "No free file name is left in " + Utf8ToCp1252(TemplatesFolder());
     else
       target = TemplatesFolder() + fileName;
   }
