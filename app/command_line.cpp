@@ -116,12 +116,11 @@ int MakeSig(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   PrepareProgram();
   // The window creates the default signature folder at start-up; so does this mode.
   if (!CreateDefaultSigFolder()) {
-    err << "Cannot create " << Cp1252ToUtf8(DefaultSigFolder()) << "\n";
+    err << "Cannot create " << DefaultSigFolder() << "\n";
     return 1;
   }
   if (!FolderExists(Options.SigFolder)) {
-    err << "nimbalo: the signature folder " << Cp1252ToUtf8(Options.SigFolder)
-        << " does not exist\n";
+    err << "nimbalo: the signature folder " << Options.SigFolder << " does not exist\n";
     return 1;
   }
   const RefreshResult result = RunHeadlessRefresh(/*makeSignatures=*/true, timeout);

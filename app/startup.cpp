@@ -52,19 +52,15 @@ void InstallTemplatesOnFirstUse(const std::string& programFilesFolder, const Pro
   const bool first_use = !FolderExists(TemplatesFolder());
   if (!first_use && DataIsComplete()) return;
 
-  const std::string q = "\"";
   // Only trailing separators go: on Linux the leading "/" is part of the absolute path.
   const std::string data = StripTrailing(DataFolder, '/');
   // A repair leaves the user's templates alone: only tplpack adds what is missing.
   if (first_use && !programFilesFolder.empty() &&
       FolderExists(programFilesFolder + "/Nimbalo/templates/")) {
-    run("open", copyhelper,
-        "-cpf " + q + programFilesFolder + "/Nimbalo/templates" + q + " " + q + data + q + " ",
-        true, SW_SHOW, DataFolder);
+    run({copyhelper, "-cpf", programFilesFolder + "/Nimbalo/templates", data}, true, DataFolder);
   }
-  run("open", copyhelper, "-cp " + q + tplpack + q + " " + q + DataFolder + "tplpack" + q, true,
-      SW_SHOW, DataFolder);
-  run("open", DataFolder + "tplpack", "", true, SW_SHOW, DataFolder);
+  run({copyhelper, "-cp", tplpack, DataFolder + "tplpack"}, true, DataFolder);
+  run({DataFolder + "tplpack"}, true, DataFolder);
 }
 
 void RemoveLeftoverTemporaries() {

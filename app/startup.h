@@ -5,13 +5,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace nimbalo {
 
 // Same contract as RunAndWait (platform/process.h); replaceable for tests.
-using ProgramRunner = std::function<int(const std::string& verb, const std::string& file,
-                                        const std::string& parameters, bool wait, int showMode,
-                                        const std::string& folder)>;
+using ProgramRunner =
+    std::function<int(const std::vector<std::string>& args, bool wait, const std::string& folder)>;
 
 // Sets ProgramFolder, DataFolder (creating it, one level), TempFolder and CacheFolder.
 void FixFolders();

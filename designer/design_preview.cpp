@@ -63,15 +63,16 @@ std::vector<std::string> BuildDesignPreview(TSig& sig, const TDesignerState& sta
   for (const std::int32_t number : sig.Order) {
     const SigElement* element = ElementByNumber(number);
     if (element == nullptr || !shown.Shows(number)) continue;
-    lines.push_back(StyledLine(sig, element->StyleIndex, samples.ForElement(number)));
+    const std::string& sample = samples.ForElement(number);
+    lines.push_back(StyledLine(sig, element->StyleIndex, number == 1 ? HtmlText(sample) : sample));
   }
   lines.push_back("</TD></TR></TABLE>");
   return lines;
 }
 
 std::vector<std::string> StoredTemplatePreview(std::vector<std::string> lines,
-                                               const PreviewSamples& samples) {
-  ReplaceInList(lines, "%WEATHER%", samples.Weather);
+                                               const PreviewSamples& samples, bool html) {
+  ReplaceInList(lines, "%WEATHER%", html ? HtmlText(samples.Weather) : samples.Weather);
   ReplaceInList(lines, "%COOKIE%", samples.Cookie);
   ReplaceInList(lines, "%SIGN_NIMBALO%", samples.Sign);
   ReplaceInList(lines, "%PERSONAL_MSG1%", samples.Personal1);

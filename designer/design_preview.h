@@ -36,8 +36,8 @@ PreviewSamples MakePreviewSamples(const PreviewTexts& texts);
 // The preview of the design. For an HTML design (state.TextMode false) it first takes
 // sig.Alignment from the alignment radio buttons, then gives the HTML fragment: the
 // separator, the table and cell, the picture by its full path, one line per shown element in
-// `Order`, the table's end. For a text design it gives the text lines: "--" for the
-// separator, then one sample per shown element.
+// `Order` (the weather kept text, as the generator writes it), the table's end. For a text design
+// it gives the text lines: "--" for the separator, then one sample per shown element.
 //
 // The page shows the HTML in its HTML view and the text in its text view, and for a text
 // design disables its "Picture", "Style" and "Sound" buttons.
@@ -46,8 +46,9 @@ std::vector<std::string> BuildDesignPreview(TSig& sig, const TDesignerState& sta
                                             const PreviewSamples& samples);
 
 // A stored template's lines with its placeholders filled with the samples, and
-// "%IMAGEPATH%" with the images folder's plain path; "%DATETIME%" and "%AUTO%" stay.
+// "%IMAGEPATH%" with the images folder's plain path; "%DATETIME%" and "%AUTO%" stay. In an
+// HTML template the weather stays text, as the generator writes it.
 std::vector<std::string> StoredTemplatePreview(std::vector<std::string> lines,
-                                               const PreviewSamples& samples);
+                                               const PreviewSamples& samples, bool html);
 
 }  // namespace nimbalo

@@ -125,6 +125,16 @@ bool LoadElementStyleIn(const std::vector<std::string>& lines,
   return false;
 }
 
+// The picture file a designed template names: one in the images folder itself. A name that
+// holds a "/", plainly or percent-encoded, could reach any file ("..%2F..%2F.ssh%2Fid_rsa"),
+// which saving the design would then copy into the images folder.
+std::string TemplatePicture(const std::string& text) {
+  const std::string name = ExtractBetween(text, "<!-- IMAGE_TOP -->", "%IMAGEPATH%", "\">");
+  if (name.find('/') != std::string::npos || DecodeUrlText(name).find('/') != std::string::npos)
+    return {};
+  return LinkedFile(ImagesFolder(), name);
+}
+
 }  // namespace
 
 bool LoadElementStyle(const std::vector<std::string>& lines, const std::string& marker,
@@ -173,8 +183,7 @@ bool ReadTemplate(const std::string& fileName, const std::vector<std::string>& l
     shown.Set(number, Contains(text, ElementByNumber(number)->Placeholder));
 
   ReadSound(text, sig);
-  state.PicturePath =
-      LinkedFile(ImagesFolder(), ExtractBetween(text, "<!-- IMAGE_TOP -->", "%IMAGEPATH%", "\">"));
+  state.PicturePath = TemplatePicture(text);
 
   state.TextMode = textTemplate;
   if (textTemplate) return true;
@@ -203,7 +212,7 @@ std::optional<LoadedTemplate> LoadTemplate(const std::string& displayName,
   LoadedTemplate loaded;
   loaded.DisplayName = displayName;
   loaded.Editable = ReadTemplate(fileName, lines, sig, state, shown);
-  loaded.Preview = StoredTemplatePreview(lines, samples);
+  loaded.Preview = StoredTemplatePreview(lines, samples, !state.TextMode);
   return loaded;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/encoding.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "platform/text_file.h"
 #include "signature/generator.h"
 
 namespace nimbalo {
@@ -33,6 +34,29 @@ void CopyPicture(const std::string& source, const std::string& target) {
     // A picture that cannot be read or written whole is left out, as one that cannot open.
   }
   if (result != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) ::unlink(temporary.c_str());
+}
+
+bool SameBytes(const std::string& a, const std::string& b) {
+  const auto x = ReadFileBytes(a);
+  const auto y = ReadFileBytes(b);
+  return x && y && *x == *y;
+}
+
+// The name of the picture `source` in the images folder: its own, unless a different picture
+// has it there; then the first free one of "name-2.png", "name-3.png" and on. A template
+// names its picture only by its name, so a picture that took the name of another would show
+// as that one.
+std::string PictureName(const std::string& source) {
+  const std::string name = FileNamePart(source);
+  if (name.empty() || !RegularFileExists(source)) return name;
+  const auto dot = name.rfind('.');
+  const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  const std::string extension = name.substr(stem.size());
+  for (int n = 1;; ++n) {
+    const std::string candidate = n == 1 ? name : stem + "-" + std::to_string(n) + extension;
+    const std::string target = ImagesFolder() + candidate;
+    if (!FileExists(target) || target == source || SameBytes(target, source)) return candidate;
+  }
 }
 
 bool ListedInSignatureList(const std::string& fileName) {
@@ -72,7 +96,7 @@ std::optional<std::string> SaveTemplate(const TSig& sig, const TDesignerState& s
   if (state.TextMode) {
     lines = TextTemplateLines(sig, shown);
   } else {
-    const std::string picture = FileNamePart(state.PicturePath);
+    const std::string picture = PictureName(state.PicturePath);
     if (!picture.empty() && !FileExists(ImagesFolder() + picture))
       CopyPicture(state.PicturePath, ImagesFolder() + picture);
     lines = HtmlTemplateLines(sig, shown, picture, SignatureDateTimeNow(), sigName);
@@ -89,7 +113,7 @@ std::optional<std::string> SaveTemplate(const TSig& sig, const TDesignerState& s
   } else {
     fileName = NewTemplateName(state.TextMode ? ".txt" : ".htm");
     if (fileName.empty())
-      failure = "No free file name is left in " + TemplatesFolder();
+      failure = "No free file name is left in " + Utf8ToCp1252(TemplatesFolder());
     else
       target = TemplatesFolder() + fileName;
   }

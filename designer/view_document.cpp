@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "designer/color_hex.h"
+#include "designer/html_tag_reader.h"
 #include "designer/template_document.h"
 #include "platform/ascii_case.h"
 #include "platform/folders.h"
@@ -14,79 +15,6 @@ namespace {
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
-}
-
-bool IsNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '_' || c == ':';
-}
-
-struct Attribute {
-  std::string Name;  // upper case
-  std::size_t ValueBegin = 0;
-  std::size_t ValueEnd = 0;  // value = text[ValueBegin, ValueEnd), quotes excluded
-};
-
-struct Tag {
-  std::string Name;  // upper case, "/TD" for a closing tag
-  std::size_t Begin = 0;
-  std::size_t End = 0;  // one past the ">"
-  std::vector<Attribute> Attributes;
-};
-
-// The tag that starts at `at` (a "<"); none for a "<" that starts no tag.
-std::optional<Tag> ReadTag(std::string_view text, std::size_t at) {
-  std::size_t i = at + 1;
-  Tag tag;
-  tag.Begin = at;
-  if (i < text.size() && text[i] == '/') {
-    tag.Name = "/";
-    ++i;
-  }
-  const std::size_t nameBegin = i;
-  while (i < text.size() && IsNameChar(text[i]))
-    ++i;
-  if (i == nameBegin) return std::nullopt;
-  tag.Name += UpperCase1252(text.substr(nameBegin, i - nameBegin));
-  while (i < text.size()) {
-    while (i < text.size() && (IsSpace(text[i]) || text[i] == '/'))
-      ++i;
-    if (i >= text.size()) break;
-    if (text[i] == '>') {
-      tag.End = i + 1;
-      return tag;
-    }
-    const std::size_t attrBegin = i;
-    while (i < text.size() && !IsSpace(text[i]) && text[i] != '=' && text[i] != '>')
-      ++i;
-    Attribute attr;
-    attr.Name = UpperCase1252(text.substr(attrBegin, i - attrBegin));
-    while (i < text.size() && IsSpace(text[i]))
-      ++i;
-    if (i < text.size() && text[i] == '=') {
-      ++i;
-      while (i < text.size() && IsSpace(text[i]))
-        ++i;
-      if (i < text.size() && (text[i] == '"' || text[i] == '\'')) {
-        const char quote = text[i];
-        const auto close = text.find(quote, i + 1);
-        if (close == std::string_view::npos) return std::nullopt;
-        attr.ValueBegin = i + 1;
-        attr.ValueEnd = close;
-        i = close + 1;
-      } else {
-        attr.ValueBegin = i;
-        while (i < text.size() && !IsSpace(text[i]) && text[i] != '>')
-          ++i;
-        attr.ValueEnd = i;
-      }
-    } else {
-      attr.ValueBegin = attr.ValueEnd = i;
-    }
-    if (i == attrBegin) ++i;  // a stray character; never loop on it
-    tag.Attributes.push_back(std::move(attr));
-  }
-  return std::nullopt;
 }
 
 // A style attribute as the rich-text engine takes it: "#" before every bare hexadecimal
@@ -140,7 +68,7 @@ std::string FixStyle(std::string_view style) {
 
 // A "<BR>" that only whitespace separates from the start of a table, the end of a cell or
 // the end of the text: a browser shows no empty line for it, the rich-text engine would.
-bool IsInvisibleBreak(std::string_view text, const Tag& tag) {
+bool IsInvisibleBreak(std::string_view text, HtmlTagReader& reader, const HtmlTag& tag) {
   if (tag.Name != "BR") return false;
   std::size_t i = tag.End;
   for (;;) {
@@ -148,7 +76,7 @@ bool IsInvisibleBreak(std::string_view text, const Tag& tag) {
       ++i;
     if (i == text.size()) return true;
     if (text[i] != '<') return false;
-    const auto next = ReadTag(text, i);
+    const auto next = reader.Read(i);
     if (!next) return false;
     const std::string& name = next->Name;
     if (name == "TABLE" || name == "/TD" || name == "/TH" || name == "/TABLE" || name == "/BODY")
@@ -203,6 +131,7 @@ ViewDocument PrepareViewDocument(std::string_view html) {
   ViewDocument doc;
   std::size_t copied = 0;
   std::size_t i = 0;
+  HtmlTagReader reader(html);
   const auto copyUpTo = [&](std::size_t to) {
     doc.Html.append(html.substr(copied, to - copied));
     copied = to;
@@ -213,18 +142,18 @@ ViewDocument PrepareViewDocument(std::string_view html) {
       i = close == std::string_view::npos ? html.size() : close + 3;
       continue;
     }
-    const auto tag = ReadTag(html, i);
+    const auto tag = reader.Read(i);
     if (!tag) {
       ++i;
       continue;
     }
-    if (IsInvisibleBreak(html, *tag)) {
+    if (IsInvisibleBreak(html, reader, *tag)) {
       copyUpTo(tag->Begin);
       copied = tag->End;
       i = tag->End;
       continue;
     }
-    for (const Attribute& a : tag->Attributes) {
+    for (const HtmlAttribute& a : tag->Attributes) {
       const std::string value(html.substr(a.ValueBegin, a.ValueEnd - a.ValueBegin));
       std::string replacement = value;
       if (a.Name == "BGCOLOR" || a.Name == "BORDERCOLOR" || a.Name == "COLOR") {
@@ -246,7 +175,7 @@ ViewDocument PrepareViewDocument(std::string_view html) {
     if (tag->Name == "BGSOUND" && !doc.Sound) {
       std::string source;
       std::string loop;
-      for (const Attribute& a : tag->Attributes) {
+      for (const HtmlAttribute& a : tag->Attributes) {
         const std::string value(html.substr(a.ValueBegin, a.ValueEnd - a.ValueBegin));
         if (a.Name == "SRC") source = value;
         if (a.Name == "LOOP") loop = value;

@@ -10,19 +10,66 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 namespace nimbalo {
 
 namespace {
 
+// A link that this user or root made; another user's link in a shared folder could name any
+// of this user's files.
+bool TrustedLink(const struct stat& st) {
+  return st.st_uid == ::geteuid() || st.st_uid == 0;
+}
+
 // The file a write to `path` should replace: the final target of a symbolic link, so that
-// the link survives the rename.
+// the link survives the rename; `path` itself when the link leads nowhere. Empty, with errno
+// EPERM, when an untrusted link is on the way.
 std::string ReplacedFile(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) == nullptr) return path;
-  return resolved;
+  std::string resolved;           // "" or "/..."; the root is ""
+  std::vector<std::string> left;  // the parts still to resolve, the next one last
+  const auto push = [&left](const std::string& text) {
+    for (std::size_t end = text.size(), begin; end != std::string::npos && end > 0; end = begin) {
+      begin = text.rfind('/', end - 1);
+      const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
+      if (end > from) left.push_back(text.substr(from, end - from));
+      if (begin == std::string::npos) break;
+    }
+  };
+  push(path);
+  if (path.front() != '/') {
+    char here[PATH_MAX];
+    if (::getcwd(here, sizeof here) == nullptr) return path;
+    push(here);
+  }
+  for (int links = 0; !left.empty();) {
+    const std::string part = std::move(left.back());
+    left.pop_back();
+    if (part == ".") continue;
+    if (part == "..") {
+      resolved.erase(std::min(resolved.size(), resolved.rfind('/')));
+      continue;
+    }
+    const std::string next = resolved + "/" + part;
+    if (::lstat(next.c_str(), &st) != 0) return path;
+    if (S_ISLNK(st.st_mode)) {
+      if (!TrustedLink(st)) {
+        errno = EPERM;
+        return {};
+      }
+      std::string target(PATH_MAX, '\0');
+      const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
+      if (n <= 0 || ++links > 40) return path;
+      target.resize(static_cast<std::size_t>(n));
+      push(target);
+      if (target.front() == '/') resolved.clear();
+      continue;
+    }
+    resolved = next;
+  }
+  return resolved.empty() ? "/" : resolved;
 }
 
 // The folder part of `path` with its last "/"; empty for a bare name.
@@ -60,6 +107,7 @@ int CreateTemporary(const std::string& folder, const std::string& base, unsigned
 // errno from the step that failed.
 bool Replace(const std::string& path, std::string_view bytes, unsigned newFileMode, bool sync) {
   const std::string target = ReplacedFile(path);
+  if (target.empty()) return false;
   const std::string folder = FolderPart(target);
   std::string temporary;
   const int fd =
@@ -111,6 +159,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, unsign
 
 bool WriteFileDurably(const std::string& path, std::string_view bytes) {
   return Replace(path, bytes, 0666, /*sync=*/true);
+}
+
+bool LinksAreTrusted(const std::string& path) {
+  return !ReplacedFile(path).empty();
 }
 
 bool IsTemporaryFileName(std::string_view name, std::string_view targetPrefix) {

@@ -9,7 +9,9 @@
 namespace nimbalo {
 
 // Writes `bytes` to a temporary file in the target's folder and renames it over `path`. When
-// `path` is a symbolic link, the file it points to is replaced and the link kept. A new file
+// `path` is a symbolic link, the file it points to is replaced and the link kept; but a link
+// on the way that belongs to neither this user nor root is never followed: the write fails
+// with EPERM and writes nothing. A new file
 // gets `newFileMode` less the umask (0666: the usual permissions), a replaced one keeps its
 // own. On any failure the temporary file is removed, the previous file is left as it was,
 // the result is false and errno tells why.
@@ -23,6 +25,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
 // seldom and kept, such as the user's own templates, that a power cut must not leave empty.
 // On failure errno tells why.
 bool WriteFileDurably(const std::string& path, std::string_view bytes);
+
+// False, with errno EPERM, when `path` is reached through a symbolic link that
+// WriteFileAtomically would not follow. A file of a shared folder is copied elsewhere only
+// when this holds, so that another user's link cannot have one of this user's files copied.
+bool LinksAreTrusted(const std::string& path);
 
 // Writes all of `bytes` to `fd`, going on after interruptions. False on an error (errno
 // tells why).

@@ -20,6 +20,7 @@ namespace {
 // empty). With `output` >= 0, its standard output goes there and its input and error to
 // /dev/null. -1 when it cannot be started.
 pid_t Spawn(const std::vector<std::string>& args, const std::string& folder, int output = -1) {
+  if (args.empty()) return -1;
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (const auto& arg : args)
@@ -42,33 +43,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& folder, int
 }
 }  // namespace
 
-std::vector<std::string> SplitCommandLine(const std::string& parameters) {
-  std::vector<std::string> args;
-  std::string current;
-  bool quoted = false;
-  bool have = false;
-  for (const char c : parameters) {
-    if (c == '"') {
-      quoted = !quoted;
-      have = true;
-    } else if ((c == ' ' || c == '\t') && !quoted) {
-      if (have) args.push_back(current);
-      current.clear();
-      have = false;
-    } else {
-      current += c;
-      have = true;
-    }
-  }
-  if (have) args.push_back(current);
-  return args;
-}
-
-int RunAndWait(const std::string& /*verb*/, const std::string& file, const std::string& parameters,
-               bool wait, int /*showMode*/, const std::string& folder) {
-  std::vector<std::string> args{file};
-  for (auto& arg : SplitCommandLine(parameters))
-    args.push_back(std::move(arg));
+int RunAndWait(const std::vector<std::string>& args, bool wait, const std::string& folder) {
   const pid_t pid = Spawn(args, folder);
   if (pid < 0) return -1;
   if (!wait) {

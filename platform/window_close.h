@@ -9,8 +9,8 @@ namespace nimbalo {
 class WindowCloser {
  public:
   virtual ~WindowCloser() = default;
-  // Asks every top-level window whose title or class, lower-cased, contains `lowerText` to
-  // close. Returns at once; nothing is reported.
+  // Asks every top-level window whose class, lower-cased, contains `lowerText` to close; a
+  // title that merely mentions it does not count. Returns at once; nothing is reported.
   virtual void RequestClose(const std::string& lowerText) = 0;
 };
 
@@ -34,8 +34,10 @@ class WmctrlWindowCloser : public WindowCloser {
 };
 
 // The window identifiers in the output of "wmctrl -l -x" (identifier, desktop, class,
-// machine, title) whose class or title, lower-cased, contains `lowerText`.
+// machine, title) whose class, lower-cased, contains `lowerText`. `host` is this machine's
+// name, which tells where a class with blanks ends.
 std::vector<std::string> WmctrlWindowsToClose(const std::string& listing,
-                                              const std::string& lowerText);
+                                              const std::string& lowerText,
+                                              const std::string& host);
 
 }  // namespace nimbalo

@@ -46,22 +46,12 @@ TemplateKind KindOf(const std::string& name) {
 // The weather line comes from the network: in a markup template it must stay text.
 std::string AsTemplateText(TemplateKind kind, const std::string& text) {
   if (kind == TemplateKind::Text) return text;
+  if (kind == TemplateKind::Html) return HtmlText(text);
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
-    if (kind == TemplateKind::Html) {
-      if (c == '&')
-        out += "&amp;";
-      else if (c == '<')
-        out += "&lt;";
-      else if (c == '>')
-        out += "&gt;";
-      else
-        out += c;
-    } else {
-      if (c == '\\' || c == '{' || c == '}') out += '\\';
-      out += c;
-    }
+    if (c == '\\' || c == '{' || c == '}') out += '\\';
+    out += c;
   }
   return out;
 }
@@ -161,8 +151,13 @@ std::vector<std::string> DefaultFileNames() {
 void RefreshDefaultFiles(std::vector<std::string>& problems) {
   const auto names = DefaultFileNames();
   if (names.empty()) return;
+  const std::string source = SignatureFile(Options.Sig_File);
   std::string readWhy;
-  const auto bytes = ReadFileBytes(SignatureFile(Options.Sig_File), &readWhy);
+  std::optional<std::string> bytes;
+  if (LinksAreTrusted(source))
+    bytes = ReadFileBytes(source, &readWhy);
+  else
+    readWhy = SystemReason(errno);
   for (const std::string& name : names) {
     std::string why;
     if (!bytes) {
@@ -191,6 +186,22 @@ std::optional<std::vector<std::string>> PlainSignatureLines(const std::string& p
   auto lines = SplitLines(*bytes);
   ReplaceInList(lines, CreatedByHtml(), CreatedByText());
   return lines;
+}
+
+std::string HtmlText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
+  }
+  return out;
 }
 
 std::string EscapeUrl(std::string_view text) {

@@ -20,6 +20,10 @@ std::string CreatedByHtml();
 // line in its plain form; none when the file cannot be read.
 std::optional<std::vector<std::string>> PlainSignatureLines(const std::string& path);
 
+// `text` with "&", "<" and ">" written as HTML entities: the weather line comes from the
+// network, and in an HTML signature or preview it must stay text.
+std::string HtmlText(std::string_view text);
+
 // Percent-encodes control bytes, bytes from 0x80 up, and blank # % * + < >.
 std::string EscapeUrl(std::string_view text);
 

@@ -18,7 +18,9 @@ std::string Utf8SignatureSource(const std::string& sigFolder, const std::string&
 bool RefreshUtf8Signature(const std::string& sigFolder, const std::string& sigFile) {
   // With HTML signatures on, the text signature's "Created by" line carries a link: the
   // plain form goes in, as the main window shows it.
-  const auto lines = PlainSignatureLines(Utf8SignatureSource(sigFolder, sigFile));
+  const std::string source = Utf8SignatureSource(sigFolder, sigFile);
+  if (!LinksAreTrusted(source)) return false;
+  const auto lines = PlainSignatureLines(source);
   if (!lines) return true;
   std::string text;
   for (const std::string& line : *lines) {

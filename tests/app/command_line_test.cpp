@@ -51,6 +51,17 @@ TEST(CommandLine, HelpVersionAndDesktop) {
   EXPECT_EQ(RunCommandLine({"/MINIMIZED"}, out, err), std::nullopt);
 }
 
+// File-system paths reach the terminal as the file system has them (UTF-8 here).
+TEST(CommandLine, PathsArePrintedAsTheyAre) {
+  test::TestHome home;
+  const std::string data = home.Root() + "/j\xC3\xB3zef/share";
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  test::WriteFile(data + "/Nimbalo/sigs", "a file where the folder should be");
+  const Outcome run = RunWith({"--make-sig"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "Cannot create " + data + "/Nimbalo/sigs\n");
+}
+
 TEST(CommandLine, BadTimeoutIsAUsageError) {
   const std::vector<std::vector<std::string>> cases{
       {"--weather", "--timeout"},

@@ -21,9 +21,9 @@ const char* const kNeeded[] = {"templates/nb_text.txt", "templates/nb_html.htm",
                                "templates/nb_rtf.rtf", "nws_us.txt", "nws_int.txt"};
 
 struct Call {
-  std::string file, parameters, folder;
+  std::vector<std::string> args;
+  std::string folder;
   bool wait;
-  int show;
 };
 
 class InstallTest : public ::testing::Test {
@@ -37,9 +37,8 @@ class InstallTest : public ::testing::Test {
     ProgramFolder = program_;
   }
   ProgramRunner Recorder() {
-    return [this](const std::string&, const std::string& file, const std::string& parameters,
-                  bool wait, int show, const std::string& folder) {
-      calls_.push_back({file, parameters, folder, wait, show});
+    return [this](const std::vector<std::string>& args, bool wait, const std::string& folder) {
+      calls_.push_back({args, folder, wait});
       return 0;
     };
   }
@@ -67,21 +66,19 @@ TEST_F(InstallTest, FoldersFollowXdg) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
-TEST_F(InstallTest, CommandLinesInOrderWithEarlierInstallation) {
+TEST_F(InstallTest, CommandsInOrderWithEarlierInstallation) {
   test::MakeFolders(program_files_ + "/Nimbalo/templates");
   InstallTemplatesOnFirstUse(program_files_, Recorder());
   const std::string data = home_.DataHome() + "/Nimbalo";
+  using V = std::vector<std::string>;
   ASSERT_EQ(calls_.size(), 3u);
-  EXPECT_EQ(calls_[0].file, program_ + "copyhelper");
-  EXPECT_EQ(calls_[0].parameters,
-            "-cpf \"" + program_files_ + "/Nimbalo/templates\" \"" + data + "\" ");
-  EXPECT_EQ(calls_[1].file, program_ + "copyhelper");
-  EXPECT_EQ(calls_[1].parameters, "-cp \"" + program_ + "tplpack\" \"" + data + "/tplpack\"");
-  EXPECT_EQ(calls_[2].file, data + "/tplpack");
-  EXPECT_EQ(calls_[2].parameters, "");
+  EXPECT_EQ(calls_[0].args,
+            (V{program_ + "copyhelper", "-cpf", program_files_ + "/Nimbalo/templates", data}));
+  EXPECT_EQ(calls_[1].args,
+            (V{program_ + "copyhelper", "-cp", program_ + "tplpack", data + "/tplpack"}));
+  EXPECT_EQ(calls_[2].args, V{data + "/tplpack"});
   for (const Call& call : calls_) {
     EXPECT_TRUE(call.wait);
-    EXPECT_EQ(call.show, SW_SHOW);
     EXPECT_EQ(call.folder, data + "/");
   }
 }
@@ -89,7 +86,7 @@ TEST_F(InstallTest, CommandLinesInOrderWithEarlierInstallation) {
 TEST_F(InstallTest, WhenNothingIsInstalled) {
   InstallTemplatesOnFirstUse(program_files_, Recorder());  // no earlier installation
   EXPECT_EQ(calls_.size(), 2u);
-  EXPECT_EQ(calls_[0].parameters.rfind("-cp ", 0), 0u);
+  EXPECT_EQ(calls_[0].args.at(1), "-cp");
 
   calls_.clear();
   for (const char* file : kNeeded)
@@ -114,8 +111,8 @@ TEST_F(InstallTest, DataFolderLackingANeededFileIsRepaired) {
     calls_.clear();
     InstallTemplatesOnFirstUse(program_files_, Recorder());
     ASSERT_EQ(calls_.size(), 2u) << lacking;
-    EXPECT_EQ(calls_[0].parameters.rfind("-cp ", 0), 0u) << lacking;
-    EXPECT_EQ(calls_[1].file, DataFolder + "tplpack") << lacking;
+    EXPECT_EQ(calls_[0].args.at(1), "-cp") << lacking;
+    EXPECT_EQ(calls_[1].args.at(0), DataFolder + "tplpack") << lacking;
   }
   std::filesystem::remove_all(DataFolder + "templates");
   test::MakeFolders(DataFolder + "templates");  // there, but empty
@@ -136,8 +133,20 @@ TEST_F(InstallTest, RealProgramsInstallTheData) {
 
   // A user's edited template survives a second unpacking.
   test::WriteFile(DataFolder + "templates/nb_text.txt", "mine");
-  EXPECT_EQ(RunAndWait("open", DataFolder + "tplpack", "", true, SW_SHOW, DataFolder), 0);
+  EXPECT_EQ(RunAndWait({DataFolder + "tplpack"}, true, DataFolder), 0);
   EXPECT_EQ(test::ReadFile(DataFolder + "templates/nb_text.txt"), "mine");
+}
+
+// The helpers get their paths as they are: a quote or blanks in the data folder's path
+// send them nowhere else.
+TEST_F(InstallTest, DataFolderPathWithQuotesAndBlanks) {
+  ::setenv("XDG_DATA_HOME", (home_.Root() + "/o\"brien \" x/share").c_str(), 1);
+  FixFolders();
+  ProgramFolder = std::string(NIMBALO_TEST_PROGRAM_DIR) + "/";
+  InstallTemplatesOnFirstUse(program_files_, &RunAndWait);
+  EXPECT_EQ(DataFolder, home_.Root() + "/o\"brien \" x/share/Nimbalo/");
+  for (const char* file : kNeeded)
+    EXPECT_TRUE(test::FileExists(DataFolder + file)) << file;
 }
 
 // A short fingerprint of a file's bytes, readable in a failure message.
@@ -170,7 +179,7 @@ TEST_F(InstallTest, InterruptedInstallationLeavesTheDataCompleteOrAbsent) {
   const std::string tplpack = Fingerprint(ProgramFolder + "tplpack");
   const std::string reference = home_.Root() + "/reference";
   test::MakeFolders(reference);
-  ASSERT_EQ(RunAndWait("open", ProgramFolder + "tplpack", "", true, SW_SHOW, reference), 0);
+  ASSERT_EQ(RunAndWait({ProgramFolder + "tplpack"}, true, reference), 0);
   const auto complete = DataFiles(reference);
 
   struct Case {
@@ -193,13 +202,9 @@ TEST_F(InstallTest, InterruptedInstallationLeavesTheDataCompleteOrAbsent) {
     ProgramFolder = std::string(NIMBALO_TEST_PROGRAM_DIR) + "/";
     const std::string faulty = c.in_copyhelper ? copyhelper : DataFolder + "tplpack";
     InstallTemplatesOnFirstUse(
-        program_files_, [&](const std::string&, const std::string& file,
-                            const std::string& parameters, bool, int, const std::string& folder) {
-          if (file != faulty) return RunAndWait("open", file, parameters, true, SW_SHOW, folder);
-          std::vector<std::string> argv{file};
-          for (const std::string& arg : SplitCommandLine(parameters))
-            argv.push_back(arg);
-          const auto end = test::RunProgramWithFileSizeLimit(c.limit, c.fault, folder, argv);
+        program_files_, [&](const std::vector<std::string>& args, bool, const std::string& folder) {
+          if (args.front() != faulty) return RunAndWait(args, true, folder);
+          const auto end = test::RunProgramWithFileSizeLimit(c.limit, c.fault, folder, args);
           return end.killed ? -1 : end.code;
         });
 

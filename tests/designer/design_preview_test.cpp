@@ -54,6 +54,23 @@ TEST_F(DesignPreviewTest, HtmlDesign) {
   EXPECT_EQ(sig_.Alignment, "LEFT");
 }
 
+// The weather comes from the network: in the HTML previews it stays text, as in the
+// signatures; the text previews show it as it is.
+TEST_F(DesignPreviewTest, WeatherStaysTextInHtml) {
+  samples_.Weather = "<BGSOUND src=\"/tmp/a.wav\"> & <IMG src=x>";
+  const std::string shown = "&lt;BGSOUND src=\"/tmp/a.wav\"&gt; &amp; &lt;IMG src=x&gt;";
+  sig_.Order = {1};
+  shown_ = ShownFlags{true, false, false, false, false, false, false};
+  EXPECT_EQ(Preview()[2], shown + "<BR>");
+  state_.TextMode = true;
+  EXPECT_EQ(Preview(), Lines{samples_.Weather});
+
+  const Lines stored{"<B>%WEATHER%</B>"};
+  EXPECT_EQ(StoredTemplatePreview(stored, samples_, /*html=*/true), Lines{"<B>" + shown + "</B>"});
+  EXPECT_EQ(StoredTemplatePreview(stored, samples_, /*html=*/false),
+            Lines{"<B>" + samples_.Weather + "</B>"});
+}
+
 TEST_F(DesignPreviewTest, NothingShown) {
   shown_ = ShownFlags{false, false, false, false, false, false, false};
   EXPECT_EQ(Preview(), (Lines{"<TABLE BORDER=\"0\" CELLSPACING=\"1\" WIDTH=\"100%\" "

@@ -36,9 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (sig.SoundMode < 0 || sig.SoundMode > 2 || (sig.SoundForever != 0 && sig.SoundForever != 1))
       std::abort();
     if (sig.SoundMode == 2 && sig.SoundFile.empty()) std::abort();
-    if (!state.PicturePath.empty() && state.PicturePath.rfind(ImagesFolder(), 0) != 0) std::abort();
+    // A picture is a file of the images folder itself.
+    if (!state.PicturePath.empty() &&
+        (state.PicturePath.rfind(ImagesFolder(), 0) != 0 ||
+         state.PicturePath.find('/', ImagesFolder().size()) != std::string::npos))
+      std::abort();
 
-    const auto preview = StoredTemplatePreview(lines, samples);
+    const auto preview = StoredTemplatePreview(lines, samples, !state.TextMode);
     if (preview.size() != lines.size()) std::abort();
     BuildDesignPreview(sig, state, shown, AlignmentOf(sig.Alignment), samples);
     const auto html = HtmlTemplateLines(sig, shown, "p.png", "now", "name");

@@ -196,6 +196,7 @@ TEST_F(ReadTemplateTest, Sound) {
 
 TEST_F(ReadTemplateTest, Picture) {
   test::WriteFile(ImagesFolder() + "sun.png", "png");
+  test::WriteFile(DataFolder + "secret/id_rsa", "key");
   test::WriteFile(ImagesFolder() + "my pic.png", "png");
   std::filesystem::create_directories(ImagesFolder() + "folder.png");
   const std::string link = "<a href=\"x\"><img border=\"0\" src=\"%IMAGEPATH%";
@@ -211,6 +212,10 @@ TEST_F(ReadTemplateTest, Picture) {
       {{"<!-- IMAGE_TOP -->", link + "\"></a><BR>"}, ""},  // the folder itself
       {{"<!-- IMAGE_TOP -->", link + "folder.png\"></a><BR>"}, ""},
       {{link + "sun.png\"></a><BR>"}, ""},  // no marker
+      // Only files of the images folder itself.
+      {{"<!-- IMAGE_TOP -->", link + "..%2F..%2Fsecret%2Fid_rsa\"></a><BR>"}, ""},
+      {{"<!-- IMAGE_TOP -->", link + "../../secret/id_rsa\"></a><BR>"}, ""},
+      {{"<!-- IMAGE_TOP -->", link + "..%2fimages%2fsun.png\"></a><BR>"}, ""},
   };
   for (const Case& c : cases) {
     state_.PicturePath = "stale";

@@ -166,18 +166,30 @@ TEST_F(SaveTemplateTest, PictureIsCopiedIntoTheImagesFolderOnce) {
   ASSERT_NE(top, lines.end());
   EXPECT_NE((top + 1)->find("src=\"%IMAGEPATH%sky.png\""), std::string::npos);
 
-  // Another file of the same name is not copied over it.
+  // Another picture of the same name is not copied over it, but beside it under a free name;
+  // the same picture again takes the name it has there.
   test::WriteFile(home_.Root() + "/Other/sky.png", "second sky");
-  state_.PicturePath = home_.Root() + "/Other/sky.png";
-  ASSERT_TRUE(Save("Sky 2", false).has_value());
+  test::WriteFile(ImagesFolder() + "sky-2.png", "third sky");
+  for (const char* name : {"Sky 2", "Sky 2 again"}) {
+    state_.PicturePath = home_.Root() + "/Other/sky.png";
+    const auto second = Save(name, false);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_NE(test::ReadFile(*second).find("src=\"%IMAGEPATH%sky-3.png\""), std::string::npos);
+  }
   EXPECT_EQ(test::ReadFile(ImagesFolder() + "sky.png"), "first sky");
+  EXPECT_EQ(test::ReadFile(ImagesFolder() + "sky-2.png"), "third sky");
+  EXPECT_EQ(test::ReadFile(ImagesFolder() + "sky-3.png"), "second sky");
+  state_.PicturePath = outside + "sky.png";
+  const auto again = Save("Sky again", false);
+  ASSERT_TRUE(again.has_value());
+  EXPECT_NE(test::ReadFile(*again).find("src=\"%IMAGEPATH%sky.png\""), std::string::npos);
 
   // A picture that cannot be copied leaves its link and nothing in the images folder.
   state_.PicturePath = outside + "missing.png";
   const auto missing = Save("Gone", false);
   ASSERT_TRUE(missing.has_value());
   EXPECT_NE(test::ReadFile(*missing).find("%IMAGEPATH%missing.png"), std::string::npos);
-  EXPECT_EQ(Entries(ImagesFolder()), Lines{"sky.png"});
+  EXPECT_EQ(Entries(ImagesFolder()), (Lines{"sky-2.png", "sky-3.png", "sky.png"}));
 }
 
 TEST_F(SaveTemplateTest, PartialPictureCopyLeavesNothingBehind) {

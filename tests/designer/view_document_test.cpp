@@ -66,6 +66,20 @@ TEST(PrepareViewDocument, MalformedMarkupPassesUnchanged) {
     EXPECT_EQ(PrepareViewDocument(html).Html, html) << html;
 }
 
+// A "<" that starts no tag is passed over, and a tag inside what it ran over is still read.
+TEST(PrepareViewDocument, TagsAfterAStrayOpeningAreRead) {
+  const Rewrite cases[] = {
+      {"<a x='<td bgcolor=FFFFFF>", "<a x='<td bgcolor=#FFFFFF>"},
+      {"<a <b <td bgcolor=FFFFFF", "<a <b <td bgcolor=FFFFFF"},
+      {"</b</b</b bgcolor=FFFFFF>", "</b</b</b bgcolor=#FFFFFF>"},
+      {"<a x=\"<b y='1\" <td bgcolor=FFFFFF> '", "<a x=\"<b y='1\" <td bgcolor=#FFFFFF> '"},
+      {"a<BR><b x='<td bgcolor=FFFFFF>", "a<BR><b x='<td bgcolor=#FFFFFF>"},
+      {"a<BR> <b x='</TD>", "a<BR> <b x='</TD>"},
+  };
+  for (const Rewrite& c : cases)
+    EXPECT_EQ(PrepareViewDocument(c.html).Html, c.shown) << c.html;
+}
+
 class ViewDocumentFiles : public ::testing::Test {
  protected:
   std::string File(const std::string& name) {

@@ -97,6 +97,56 @@ TEST_F(WriteFileAtomicallyTest, KeepsPermissionsAndLinks) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+// Another user who may write in a shared signature folder must not get one of this user's
+// files replaced through a link: links are followed only when this user or root made them.
+TEST_F(WriteFileAtomicallyTest, FollowsOnlyLinksOfThisUserOrRoot) {
+  constexpr uid_t kStranger = 54321;
+  struct Link {
+    const char* at;  // in the home folder
+    const char* target;
+    bool strangers;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Link> links;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"own link", {{"sigs/SIG_a.txt", "../victim/file", false}}, true},
+      {"own links in a row",
+       {{"sigs/SIG_a.txt", "hop", false}, {"sigs/hop", "../victim/file", false}},
+       true},
+      {"stranger's link", {{"sigs/SIG_a.txt", "../victim/file", true}}, false},
+      {"own link to a stranger's",
+       {{"sigs/SIG_a.txt", "hop", false}, {"sigs/hop", "../victim/file", true}},
+       false},
+      {"own link through a stranger's folder link",
+       {{"sigs/SIG_a.txt", "../shared/file", false}, {"shared", "victim", true}},
+       false},
+  };
+  const std::string root = home_.Root() + "/";
+  test::MakeFolders(root + "victim");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFile(root + "victim/file", "victim's");
+    for (const Link& l : c.links) {
+      const std::string at = root + l.at;
+      ASSERT_EQ(::symlink(l.target, at.c_str()), 0);
+      if (l.strangers && ::lchown(at.c_str(), kStranger, kStranger) != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    errno = 0;
+    EXPECT_EQ(WriteFileAtomically(root + "sigs/SIG_a.txt", "signature"), c.followed);
+    EXPECT_EQ(test::ReadFile(root + "victim/file"), c.followed ? "signature" : "victim's");
+    if (!c.followed) {
+      EXPECT_EQ(errno, EPERM);
+    }
+    EXPECT_TRUE(fs::is_symlink(root + "sigs/SIG_a.txt"));
+    for (const Link& l : c.links)
+      fs::remove(root + l.at);
+  }
+}
+
 TEST_F(WriteFileAtomicallyTest, NewFileGetsTheAskedModeAndAReplacedOneKeepsItsOwn) {
   const std::string priv = folder_ + "/private.js";
   ASSERT_TRUE(WriteFileAtomically(priv, "mine", 0600));

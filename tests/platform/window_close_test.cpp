@@ -14,21 +14,26 @@ constexpr const char* kListing =
     "0x02a00001 -1 xterm.XTerm            N/A  two  blanks\n"
     "0x02c00007  1 oe.Outlook Express Browser Class  host Mail\n"
     "0x03000002  0 Navigator.Firefox      host OUTLOOK EXPRESS BROWSER CLASS - docs\n"
+    "0x04000001  0 remote.Class           far  Thunderbird\n"
     "garbage line\n";
 
-TEST(WmctrlWindowsToClose, MatchesTitleOrClassInAnyCase) {
+// Only the class counts: a browser tab that names the class in its title stays open.
+TEST(WmctrlWindowsToClose, MatchesTheClassInAnyCase) {
   struct Case {
     const char* text;
     std::vector<std::string> ids;
   };
   for (const Case& c : {
-           Case{"outlook express browser class", {"0x02c00007", "0x03000002"}},
+           Case{"outlook express browser class", {"0x02c00007"}},
            Case{"thunderbird", {"0x01e00003"}},
-           Case{" two  blanks", {"0x02a00001"}},
            Case{"xterm", {"0x02a00001"}},
+           Case{"remote.class", {"0x04000001"}},
+           Case{"two  blanks", {}},
+           Case{"docs", {}},
+           Case{"host", {}},
            Case{"nothing like it", {}},
        }) {
-    EXPECT_EQ(WmctrlWindowsToClose(kListing, c.text), c.ids) << c.text;
+    EXPECT_EQ(WmctrlWindowsToClose(kListing, c.text, "host"), c.ids) << c.text;
   }
 }
 

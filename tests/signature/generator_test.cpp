@@ -10,6 +10,7 @@
 
 #include "base/program_info.h"
 #include "platform/text_file.h"
+#include "signature/utf8_signature.h"
 #include "signature/weather_line.h"
 #include "tests/signature/signature_fixture.h"
 
@@ -339,6 +340,54 @@ TEST_F(GenerateSignaturesTest, UnwritableOutputIsReportedAndDoesNotStopTheRun) {
             "Signature not written: SIG_nb_default.htm (SIG_blocked.htm: not a regular file)");
   EXPECT_EQ(prompt_.messages[0].caption, "Warning");
   EXPECT_EQ(prompt_.messages[0].icon, PromptIcon::Warning);
+}
+
+// A link planted by another user in a shared signature folder is not followed, to write or
+// to copy from: signatures, default copies and the UTF-8 signature alike are reported as not
+// written, and the file the link names is neither replaced nor copied into the folder.
+TEST_F(GenerateSignaturesTest, AnotherUsersLinkIsNotFollowed) {
+  struct Case {
+    const char* sigFile;
+    std::vector<const char*> links;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"nb_html.htm",
+       {"SIG_nb_text.txt", "SIG_nb_default.htm", kUtf8SignatureName},
+       "Signature not written: SIG_nb_text.txt (Operation not permitted)\n\r"
+       "Signature not written: SIG_nb_default.htm (Operation not permitted)\n\r"
+       "Signature not written: SIG_nb_default.utf8.txt (Operation not permitted)"},
+      {"nb_text.txt",
+       {"SIG_nb_text.txt"},
+       "Signature not written: SIG_nb_text.txt (Operation not permitted)\n\r"
+       "Signature not written: SIG_nb_default.txt (SIG_nb_text.txt: Operation not permitted)\n\r"
+       "Signature not written: SIG_nb_default.htm (SIG_nb_text.txt: Operation not permitted)"},
+  };
+  RequiredTemplates();
+  const std::string victim = home_.Root() + "/victim.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sigFile);
+    std::filesystem::remove_all(Options.SigFolder);
+    test::MakeFolders(Options.SigFolder);
+    prompt_.messages.clear();
+    Options.Sig_File = c.sigFile;
+    for (const char* name : c.links) {
+      const std::string link = Options.SigFolder + name;
+      ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+      if (::lchown(link.c_str(), 54321, 54321) != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    test::WriteFile(victim, "victim's");
+    Generate();
+    EXPECT_EQ(test::ReadFile(victim), "victim's");
+    for (const std::string& name : SigFolderEntries()) {
+      if (!std::filesystem::is_symlink(Options.SigFolder + name)) {
+        EXPECT_NE(test::ReadFile(Options.SigFolder + name), "victim's") << name;
+      }
+    }
+    ASSERT_EQ(prompt_.messages.size(), 1u);
+    EXPECT_EQ(prompt_.messages[0].text, c.warning);
+  }
 }
 
 TEST_F(GenerateSignaturesTest, InputsThatCannotBeReadAreSkippedByName) {
