@@ -39,7 +39,7 @@ std::vector<KeyFile> IdentityKeyFiles(const std::string& sourcesFolder) {
   std::vector<KeyFile> identities;
   for (const std::string& path : paths) {
     std::string text = ReadConfigFile(path);
-    const auto groups = IniSectionNames(text);
+    const auto groups = IniText(text).Groups();
     if (std::find(groups.begin(), groups.end(), kIdentityGroup) != groups.end())
       identities.push_back({path, std::move(text)});
   }
@@ -107,6 +107,10 @@ ImportResult ImportEvolution(MailPageView& page, Prompt& prompt) {
 
   for (const KeyFile& identity : identities) {
     const auto edited = SetEvolutionSignature(identity.text, kEvolutionSignatureUid);
+    if (!edited) {
+      WarnUser(prompt, kEvolutionNoAccount);
+      return ImportResult::NoConfiguration;
+    }
     if (*edited != identity.text) WriteEditedConfig(identity.path, identity.text, *edited);
   }
   ConfirmImport(page, prompt, kEvolutionName);

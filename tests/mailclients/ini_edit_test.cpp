@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace nimbalo {
 namespace {
 
@@ -42,9 +44,47 @@ TEST(SetIniValues, NoSectionNoEdit) {
   EXPECT_FALSE(SetIniValues("[A\nk=1\n", "A", {{"k", "v"}}));
 }
 
-TEST(IniSectionNames, InFileOrder) {
-  EXPECT_EQ(IniSectionNames("x=1\n[Data Source]\r\na=b\n [Mail Identity] \n[broken\n"),
-            (std::vector<std::string>{"Data Source", "Mail Identity"}));
+TEST(IniText, GroupsInFileOrderEachOnce) {
+  EXPECT_EQ(
+      IniText("x=1\n[Data Source]\r\na=b\n [Mail Identity] \n[broken\n[Data Source]\n").Groups(),
+      (std::vector<std::string>{"Data Source", "Mail Identity"}));
+}
+
+// The headers the mail programs write besides "[Name]": each is found and edited as the same
+// group, and every byte the edit does not set stays.
+TEST(IniText, HeadersFoundAreHeadersEdited) {
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* group;  // as found
+    const char* after;
+  };
+  const Case cases[] = {
+      {"byte order mark", "\xEF\xBB\xBF[A]\r\nk=1\r\n", "A", "\xEF\xBB\xBF[A]\r\nk=v\r\n"},
+      {"byte order mark before an entry", "\xEF\xBB\xBFk=1\n[A]\n", "A",
+       "\xEF\xBB\xBFk=1\n[A]\nk=v\n"},
+      {"KDE's immutable group", "[A][$i]\nk=1\n", "A", "[A][$i]\nk=v\n"},
+      {"text after the bracket", "[A] # mine\nx=1\n", "A", "[A] # mine\nx=1\nk=v\n"},
+      {"a subgroup is another group", "[A][B]\nk=1\n[A]\n", "A", "[A][B]\nk=1\n[A]\nk=v\n"},
+  };
+  for (const Case& c : cases) {
+    IniText ini(c.before);
+    const auto groups = ini.Groups();
+    EXPECT_NE(std::find(groups.begin(), groups.end(), c.group), groups.end()) << c.name;
+    EXPECT_TRUE(ini.Set(c.group, {{"k", "v"}})) << c.name;
+    EXPECT_EQ(ini.Text(), c.after) << c.name;
+  }
+  EXPECT_EQ(IniText("[A][B]\n").Groups(), std::vector<std::string>{"A][B"});
+}
+
+// The programs read a later line of a key over an earlier one, in any block of the group.
+TEST(IniText, ValueOfTheLastLine) {
+  const IniText ini("k=0\n[A]\nk = 1 \nK=2\n[B]\nk=3\n[A]\nk[$e]=4\nk[de]=5\n#k=6\n");
+  EXPECT_EQ(ini.Value("A", "k"), "4");
+  EXPECT_EQ(ini.Value("A", "K"), "2");
+  EXPECT_EQ(ini.Value("B", "k"), "3");
+  EXPECT_EQ(ini.Value("a", "k"), std::nullopt);
+  EXPECT_EQ(ini.Value("", "k"), std::nullopt);
 }
 
 }  // namespace
