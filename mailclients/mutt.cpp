@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "mailclients/config_write.h"
+#include "mailclients/muttrc_syntax.h"
 #include "mailclients/text_lines.h"
 #include "platform/folders.h"
 
@@ -14,28 +15,6 @@ std::string FirstExisting(const std::vector<std::string>& candidates) {
   for (const std::string& path : candidates)
     if (FileExists(path)) return path;
   return {};
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// "set signature=..." or "set signature = ...": a line that sets $signature and nothing else
-// before its value.
-bool SetsSignature(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && IsBlank(line[i]))
-    ++i;
-  if (line.compare(i, 3, "set") != 0) return false;
-  i += 3;
-  if (i >= line.size() || !IsBlank(line[i])) return false;
-  while (i < line.size() && IsBlank(line[i]))
-    ++i;
-  if (line.compare(i, 9, "signature") != 0) return false;
-  i += 9;
-  while (i < line.size() && IsBlank(line[i]))
-    ++i;
-  return i < line.size() && line[i] == '=';
 }
 
 }  // namespace
@@ -77,15 +56,21 @@ std::string MuttSignatureLine(const std::string& sigFile) {
 }
 
 std::string SetMuttSignature(std::string_view muttrc, const std::string& sigFile) {
-  std::vector<TextLine> lines = SplitKeepingEnds(muttrc);
-  const std::string wanted = MuttSignatureLine(sigFile);
-  bool found = false;
-  for (TextLine& line : lines) {
-    if (!SetsSignature(line.text)) continue;
-    line.text = wanted;
-    found = true;
+  const std::string line = MuttSignatureLine(sigFile);
+  const std::string_view assignment = std::string_view(line).substr(4);  // after "set "
+  const MuttAssignments found = FindMuttAssignments(muttrc, "signature");
+  std::string edited;
+  std::size_t copied = 0;
+  for (const auto& [begin, end] : found.spans) {
+    edited.append(muttrc.substr(copied, begin - copied)).append(assignment);
+    copied = end;
   }
-  if (!found) InsertLine(lines, lines.size(), wanted);
+  edited.append(muttrc.substr(copied));
+  if (!found.overridden) return edited;
+  // Set last, where it overrides what came before; never as the tail of a continued line.
+  std::vector<TextLine> lines = SplitKeepingEnds(edited);
+  if (found.endsContinued) InsertLine(lines, lines.size(), "");
+  InsertLine(lines, lines.size(), line);
   return JoinLines(lines);
 }
 

@@ -77,7 +77,7 @@ const LinuxMailProgram kPrograms[] = {
      "set from=\"J\xC3\xBCrgen <j@example.org>\"\r\nsource ~/.mutt/colors",
      [](const std::string& sig) {
        return "# mutt \xE2\x80\x93 J\xC3\xBCrgen's settings\r\nset signature=\"" + sig +
-              "\"\r\nset from=\"J\xC3\xBCrgen <j@example.org>\"\r\nsource ~/.mutt/colors";
+              "\"  # old\r\nset from=\"J\xC3\xBCrgen <j@example.org>\"\r\nsource ~/.mutt/colors";
      },
      "neomutt", nullptr, kMuttNoConfiguration},
 };
