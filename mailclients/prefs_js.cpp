@@ -58,11 +58,9 @@ std::optional<std::string> SetSignaturePrefs(std::string_view prefs, const std::
       line.text = relative_line;
     }
   }
-  if (!sig_found) {
-    if (!attach_found) InsertLine(lines, lines.size(), kAttachSignatureOn);
-    InsertLine(lines, lines.size(), sig_line);
-    if (!relative_found) InsertLine(lines, lines.size(), relative_line);
-  }
+  if (!attach_found) InsertLine(lines, lines.size(), kAttachSignatureOn);
+  if (!sig_found) InsertLine(lines, lines.size(), sig_line);
+  if (!relative_found) InsertLine(lines, lines.size(), relative_line);
   return JoinLines(lines);
 }
 
