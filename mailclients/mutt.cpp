@@ -4,7 +4,6 @@
 
 #include "mailclients/config_write.h"
 #include "mailclients/muttrc_syntax.h"
-#include "mailclients/text_lines.h"
 #include "platform/folders.h"
 
 namespace nimbalo {
@@ -67,11 +66,14 @@ std::string SetMuttSignature(std::string_view muttrc, const std::string& sigFile
   }
   edited.append(muttrc.substr(copied));
   if (!found.overridden) return edited;
-  // Set last, where it overrides what came before; never as the tail of a continued line.
-  std::vector<TextLine> lines = SplitKeepingEnds(edited);
-  if (found.endsContinued) InsertLine(lines, lines.size(), "");
-  InsertLine(lines, lines.size(), line);
-  return JoinLines(lines);
+  // Set last, where it overrides what came before, on a line of its own as mutt splits them
+  // (at LF only), never as the tail of a continued line.
+  const std::size_t lastEnd = edited.rfind('\n');
+  const std::string end =
+      lastEnd != std::string::npos && lastEnd > 0 && edited[lastEnd - 1] == '\r' ? "\r\n" : "\n";
+  if (!edited.empty() && edited.back() != '\n') edited += end;
+  if (found.endsContinued) edited += end;
+  return edited + line + end;
 }
 
 ImportResult ImportMutt(MailPageView& page, Prompt& prompt) {

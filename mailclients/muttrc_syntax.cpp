@@ -26,18 +26,19 @@ std::vector<LogicalLine> LogicalLines(std::string_view file, bool& endsContinued
     std::size_t stop = file.find('\n', start);
     const bool last = stop == std::string_view::npos;
     if (last) stop = file.size();
-    std::size_t end = stop;
-    if (!last && end > start && file[end - 1] == '\r') --end;
-    const bool joins = end > start && file[end - 1] == '\\';
-    endsContinued = joins;
-    if (joins && !last) --end;
+    std::size_t content = stop;
+    if (content > start && file[content - 1] == '\r') --content;
+    endsContinued = content > start && file[content - 1] == '\\';
+    const bool joins = endsContinued && !last;
+    // mutt drops a CR only before the LF; on a last line without one, it is a blank.
+    const std::size_t end = last ? stop : joins ? content - 1 : content;
     for (std::size_t i = start; i < end; ++i) {
       current.text += file[i];
       current.at.push_back(i);
     }
     open = true;
     start = last ? file.size() : stop + 1;
-    if (!joins || last) {
+    if (!joins) {
       lines.push_back(std::move(current));
       current = {};
       open = false;

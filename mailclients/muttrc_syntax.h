@@ -16,7 +16,7 @@ struct MuttAssignments {
   // A later top-level command changes the variable otherwise (unset, reset, toggle, set
   // noNAME, invNAME, &NAME, NAME+=, NAME-=), or there is no assignment.
   bool overridden = true;
-  // The file's last line continues with "\": a line added after it would be joined to it.
+  // The file's last line ends in "\": a line added after it would be joined to it.
   bool endsContinued = false;
 };
 

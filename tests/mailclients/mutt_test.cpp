@@ -68,6 +68,14 @@ TEST(SetMuttSignature, OnlyTheAssignmentOfATopLevelSet) {
     EXPECT_EQ(SetMuttSignature(c.before, "/s"), c.after) << c.before;
 }
 
+// mutt ends a line at LF only: after a comment ended by a lone CR, a line added with that end
+// would be part of the comment.
+TEST(SetMuttSignature, AddedOnALineOfItsOwn) {
+  const std::string line = MuttSignatureLine("/s");
+  EXPECT_EQ(SetMuttSignature("x\r# note", "/s"), "x\r# note\n" + line + "\n");
+  EXPECT_EQ(SetMuttSignature("a\r\nb\r# note", "/s"), "a\r\nb\r# note\r\n" + line + "\r\n");
+}
+
 // A hook's command runs later, for some folders or messages only: it stays, and the global
 // signature is still set.
 TEST(SetMuttSignature, HooksLeftAlone) {
@@ -101,6 +109,8 @@ TEST(SetMuttSignature, SetAgainAtTheEnd) {
       {"unset signature\nset signature=a\n", "unset signature\n" + line + "\n"},
       {"macro index x \\\n", "macro index x \\\n\n" + line + "\n"},
       {"macro index x \\", "macro index x \\\n\n" + line + "\n"},
+      {"macro index x \\\r", "macro index x \\\r\n\n" + line + "\n"},
+      {"a\r\nmacro index x \\\r\n", "a\r\nmacro index x \\\r\n\r\n" + line + "\r\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SetMuttSignature(c.before, "/s"), c.after) << c.before;
