@@ -32,7 +32,9 @@ TEST(SetIniValues, EditsOnlyTheNamedSection) {
       {"Windows line ends", "[A]\r\na=1\r\n", "[A]\r\na=1\r\nk=v\r\nSignature File=/s\r\n"},
       {"no line end at the end", "[A]\na=1", "[A]\na=1\nk=v\nSignature File=/s\n"},
       {"bytes that are no text stay", "[A]\nname=J\xFCrgen \xE2\x82\xAC\r\rk=1",
-       "[A]\nname=J\xFCrgen \xE2\x82\xAC\r\rk=v\rSignature File=/s\r"},
+       "[A]\nname=J\xFCrgen \xE2\x82\xAC\r\rk=v\nSignature File=/s\n"},
+      {"a line added with a lone CR would join an empty line after it", "[A]\r\n\n\r",
+       "[A]\r\nk=v\nSignature File=/s\n\n\r"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SetIniValues(c.before, "A", set).value_or("<none>"), c.after) << c.name;

@@ -61,7 +61,7 @@ const LinuxMailProgram kPrograms[] = {
               "[Identity #1]\rName=J\xC3\xBCrgen\rSignature Type=file\rInline Signature=Gr\xC3\xBC"
               "\xC3\x9F"
               "e\ruoid=222\rSignature File=" +
-              sig + "\rSignature Enabled=true\r";
+              sig + "\nSignature Enabled=true\n";
      },
      "kmail", kKMailRunning, kKMailNoIdentity},
     {"Evolution", ImportEvolution, [] { return EvolutionFolder() + "sources/1a2b3c.source"; },

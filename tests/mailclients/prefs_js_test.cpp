@@ -100,7 +100,7 @@ TEST(SetSignaturePrefs, KeepsEveryOtherByteAndLineEnd) {
                 "a\r\nb\r\n" + kAttachOn + "\r\n" + kSigLine + "\r\n" + kRelLine + "\r\n"},
            Case{"in place, mixed ends, stray bytes",
                 "x\xE9\r\nuser_pref(\"mail.identity.id1.sig_file\", \"/o\");\r\n\ny\rlast",
-                "x\xE9\r\n" + kSigLine + "\r\n\ny\rlast\r" + kAttachOn + "\r" + kRelLine + "\r"},
+                "x\xE9\r\n" + kSigLine + "\r\n\ny\rlast\n" + kAttachOn + "\n" + kRelLine + "\n"},
        }) {
     EXPECT_EQ(Edit(c.before), c.after) << c.name;
   }
