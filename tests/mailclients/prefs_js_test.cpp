@@ -80,6 +80,9 @@ TEST(SetSignaturePrefs, AddsOnlyTheMissingLines) {
             kSigLine + "\n" + kRelLine + "\n" + kAttachOn + "\n");
   EXPECT_EQ(Edit(kAttachOn + "\nuser_pref(\"mail.identity.id1.sig_file\", \"/old\");\n"),
             kAttachOn + "\n" + kSigLine + "\n" + kRelLine + "\n");
+  // A line that held the flag and a signature-file line is now the signature-file line.
+  EXPECT_EQ(Edit("user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfD]" + kAttachOn + "\n"),
+            kRelLine + "\n" + kAttachOn + "\n" + kSigLine + "\n");
 }
 
 TEST(SetSignaturePrefs, KeepsEveryOtherByteAndLineEnd) {
