@@ -2,7 +2,6 @@
 
 #include "mailclients/config_write.h"
 #include "mailclients/ini_edit.h"
-#include "mailclients/ini_file.h"
 #include "platform/folders.h"
 #include "platform/running_program.h"
 
@@ -19,12 +18,14 @@ bool IsTrue(const std::optional<std::string>& value) {
   return value && !value->empty() && value->front() != '0';
 }
 
-std::optional<std::string> SetAccountSignature(std::string_view accountrc,
-                                               const std::string& account,
-                                               const std::string& sigFile) {
-  return SetIniValues(
-      accountrc, account,
-      {{"signature_type", "0"}, {"signature_path", sigFile}, {"auto_signature", "1"}});
+std::string DefaultAccount(const IniText& accountrc) {
+  std::string first;
+  for (const std::string& group : accountrc.Groups()) {
+    if (!IsAccountSection(group)) continue;
+    if (IsTrue(accountrc.Value(group, "is_default"))) return group;
+    if (first.empty()) first = group;
+  }
+  return first;
 }
 
 }  // namespace
@@ -34,28 +35,24 @@ std::string ClawsMailFolder() {
 }
 
 std::string DefaultClawsAccount(std::string_view accountrc) {
-  const IniFile ini = IniFile::Parse(accountrc);
-  std::string first;
-  for (const IniSection& section : ini.Sections()) {
-    if (!IsAccountSection(section.Name)) continue;
-    if (IsTrue(section.Value("is_default"))) return section.Name;
-    if (first.empty()) first = section.Name;
-  }
-  return first;
+  return DefaultAccount(IniText(accountrc));
 }
 
 std::optional<std::string> SetClawsSignature(std::string_view accountrc,
                                              const std::string& sigFile) {
-  const std::string account = DefaultClawsAccount(accountrc);
-  if (account.empty()) return std::nullopt;
-  return SetAccountSignature(accountrc, account, sigFile);
+  IniText ini(accountrc);
+  const std::string account = DefaultAccount(ini);
+  if (account.empty() ||
+      !ini.Set(account,
+               {{"signature_type", "0"}, {"signature_path", sigFile}, {"auto_signature", "1"}}))
+    return std::nullopt;
+  return ini.Text();
 }
 
 ImportResult ImportClawsMail(MailPageView& page, Prompt& prompt) {
   const std::string path = ClawsMailFolder() + "accountrc";
   const auto original = ReadConfigFileIfAny(path);
-  const std::string account = original ? DefaultClawsAccount(*original) : std::string();
-  if (account.empty()) {
+  if (!original || DefaultClawsAccount(*original).empty()) {
     WarnUser(prompt, kClawsMailNoAccount);
     return ImportResult::NoConfiguration;
   }
@@ -65,7 +62,11 @@ ImportResult ImportClawsMail(MailPageView& page, Prompt& prompt) {
     return ImportResult::Running;
   }
   const std::string sig = PrepareUtf8Signature(page, kClawsMailName);
-  const auto edited = SetAccountSignature(*original, account, sig);
+  const auto edited = SetClawsSignature(*original, sig);
+  if (!edited) {
+    WarnUser(prompt, kClawsMailNoAccount);
+    return ImportResult::NoConfiguration;
+  }
   if (*edited != *original) WriteEditedConfig(path, *original, *edited);
   ConfirmImport(page, prompt, kClawsMailName);
   return ImportResult::Written;

@@ -42,9 +42,11 @@ std::optional<std::string> ReadConfigFileIfAny(const std::string& path) {
   return bytes;
 }
 
-void WriteConfigFile(const std::string& path, const std::string& bytes, unsigned newFileMode) {
+void WriteConfigFile(const std::string& path, const std::string& bytes, unsigned newFileMode,
+                     const std::string& ownerOf) {
   errno = 0;
-  if (!WriteFileAtomically(path, bytes, newFileMode)) RaiseFileError("Cannot create file", path);
+  if (!WriteFileDurably(path, bytes, newFileMode, ownerOf))
+    RaiseFileError("Cannot create file", path);
 }
 
 void WriteEditedConfig(const std::string& path, const std::string& original,
@@ -54,7 +56,7 @@ void WriteEditedConfig(const std::string& path, const std::string& original,
   if (::lstat(backup.c_str(), &st) != 0) {
     // Mail settings name accounts and servers: a file of unknown permissions stays private.
     const unsigned mode = ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0600;
-    WriteConfigFile(backup, original, mode);
+    WriteConfigFile(backup, original, mode, path);
   }
   WriteConfigFile(path, edited, 0600);
 }

@@ -39,11 +39,20 @@ std::vector<KeyFile> IdentityKeyFiles(const std::string& sourcesFolder) {
   std::vector<KeyFile> identities;
   for (const std::string& path : paths) {
     std::string text = ReadConfigFile(path);
-    const auto groups = IniSectionNames(text);
+    const auto groups = IniText(text).Groups();
     if (std::find(groups.begin(), groups.end(), kIdentityGroup) != groups.end())
       identities.push_back({path, std::move(text)});
   }
   return identities;
+}
+
+// Run as root (sudo), what is made in the user's folders is made the user's: `path` gets the
+// owner and group of `model`.
+void GiveOwnerOf(const std::string& path, const std::string& model) {
+  struct stat st {};
+  if (::geteuid() == 0 && ::stat(model.c_str(), &st) == 0 &&
+      ::lchown(path.c_str(), st.st_uid, st.st_gid) != 0)
+    RaiseFileError("Cannot create file", path);
 }
 
 // Makes `link` a symbolic link to `target`, replacing whatever was there in one step.
@@ -56,6 +65,7 @@ void PointLink(const std::string& link, const std::string& target) {
   errno = 0;
   if (::symlink(target.c_str(), temporary.c_str()) != 0)
     RaiseFileError("Cannot create file", temporary);
+  GiveOwnerOf(temporary, EvolutionFolder());
   if (::rename(temporary.c_str(), link.c_str()) != 0) {
     const int saved = errno;
     ::unlink(temporary.c_str());
@@ -100,13 +110,18 @@ ImportResult ImportEvolution(MailPageView& page, Prompt& prompt) {
     errno = 0;
     if (!CreateFolders(texts)) RaiseFileError("Cannot create folder", texts);
     ::chmod(texts.c_str(), 0700);  // as Evolution makes it
+    GiveOwnerOf(texts, EvolutionFolder());
   }
   PointLink(texts + "/" + kEvolutionSignatureUid, sig);
   const std::string source = sources + kEvolutionSignatureUid + ".source";
-  if (!FileExists(source)) WriteConfigFile(source, EvolutionSignatureSource(), 0600);
+  if (!FileExists(source)) WriteConfigFile(source, EvolutionSignatureSource(), 0600, sources);
 
   for (const KeyFile& identity : identities) {
     const auto edited = SetEvolutionSignature(identity.text, kEvolutionSignatureUid);
+    if (!edited) {
+      WarnUser(prompt, kEvolutionNoAccount);
+      return ImportResult::NoConfiguration;
+    }
     if (*edited != identity.text) WriteEditedConfig(identity.path, identity.text, *edited);
   }
   ConfirmImport(page, prompt, kEvolutionName);

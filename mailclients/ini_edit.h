@@ -1,11 +1,14 @@
-// Setting values in one section of the INI-style files of other mail programs (KDE's and
-// GLib's key files, Claws Mail's account file) while every other line keeps its bytes.
+// The INI-style files of other mail programs (KDE's and GLib's key files, Claws Mail's
+// account file), read and edited through one model of their groups, so that a group found
+// is the group edited, and every byte an edit does not set stays as it was.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "mailclients/text_lines.h"
 
 namespace nimbalo {
 
@@ -14,15 +17,44 @@ struct IniValue {
   std::string value;  // written as it is: escaping is the caller's
 };
 
-// `text` with each key of `values` set in the section whose header line reads "[" +
-// `section` + "]" (blanks around it allowed). A line of the key in that section ("Key=...",
-// "Key = ...", or KDE's "Key[$e]=...") is rewritten in place as "Key=Value"; a key without
-// a line gets one after the section's last entry, with the file's line end. Keys compare
-// exactly; comments and other sections are left alone. None when there is no such section.
-std::optional<std::string> SetIniValues(std::string_view text, std::string_view section,
-                                        const std::vector<IniValue>& values);
+// A header is a line whose first non-blank is "[": the group is the text up to the first
+// "]", blanks around it dropped. KDE's further brackets name a subgroup ("[A][B]" is "A][B")
+// except its immutable mark "[$i]"; whatever follows the last "]" is ignored. An entry is
+// any other line with "=" that is no comment ("#", ";"); its key drops KDE's options
+// ("Key[$e]"), so "Key[de]" is another key. Names compare exactly. A UTF-8 byte order mark
+// at the start is no part of the first line.
+class IniText {
+ public:
+  explicit IniText(std::string_view text);
 
-// The names of the sections, in file order, as their header lines give them.
-std::vector<std::string> IniSectionNames(std::string_view text);
+  // The groups in file order, each once.
+  std::vector<std::string> Groups() const;
+  // The value of `key` in `group`, blanks around it dropped, from its last line there: the
+  // programs read a later line over an earlier one. None without such a line.
+  std::optional<std::string> Value(std::string_view group, std::string_view key) const;
+
+  // Sets each key of `values` in `group`: every line of the key there is rewritten in place
+  // as "Key=Value"; a key without a line gets one after the last entry of the group's first
+  // block, with the file's line end. False, and nothing changed, when there is no such group.
+  bool Set(std::string_view group, const std::vector<IniValue>& values);
+
+  std::string Text() const;
+
+ private:
+  struct Line {
+    TextLine text;
+    std::optional<std::string> header;  // the group a header line opens
+    std::optional<std::string> key;     // the key of an entry line
+    std::string value;
+    std::size_t group;  // index into groups_ of the group the line is in; npos before any
+  };
+  std::string bom_;
+  std::vector<Line> lines_;
+  std::vector<std::string> groups_;
+};
+
+// `text` with `values` set in `group` (IniText::Set); none when there is no such group.
+std::optional<std::string> SetIniValues(std::string_view text, std::string_view group,
+                                        const std::vector<IniValue>& values);
 
 }  // namespace nimbalo

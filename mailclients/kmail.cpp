@@ -2,7 +2,6 @@
 
 #include "mailclients/config_write.h"
 #include "mailclients/ini_edit.h"
-#include "mailclients/ini_file.h"
 #include "platform/folders.h"
 #include "platform/running_program.h"
 
@@ -17,14 +16,16 @@ bool IsIdentityGroup(const std::string& name) {
          name.find_first_not_of("0123456789", kPrefix.size()) == std::string::npos;
 }
 
-// A value as KDE's configuration files write it: backslashes, tabs and blanks at either end
-// escaped.
-std::string KConfigValue(const std::string& value) {
+// A path as KDE's configuration files write it: backslashes, tabs and blanks at either end
+// escaped, and "$" doubled, since a path entry is read with $NAME expanded.
+std::string KConfigPath(const std::string& value) {
   std::string out;
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
     if (c == '\\')
       out += "\\\\";
+    else if (c == '$')
+      out += "$$";
     else if (c == '\t')
       out += "\\t";
     else if (c == ' ' && (i == 0 || i + 1 == value.size()))
@@ -35,13 +36,15 @@ std::string KConfigValue(const std::string& value) {
   return out;
 }
 
-std::optional<std::string> SetIdentitySignature(std::string_view identities,
-                                                const std::string& identity,
-                                                const std::string& sigFile) {
-  return SetIniValues(identities, identity,
-                      {{"Signature Type", "file"},
-                       {"Signature File", KConfigValue(sigFile)},
-                       {"Signature Enabled", "true"}});
+std::string DefaultIdentity(const IniText& identities) {
+  const std::string wanted = identities.Value("General", "Default Identity").value_or("");
+  std::string first;
+  for (const std::string& group : identities.Groups()) {
+    if (!IsIdentityGroup(group)) continue;
+    if (!wanted.empty() && identities.Value(group, "uoid") == wanted) return group;
+    if (first.empty()) first = group;
+  }
+  return first;
 }
 
 }  // namespace
@@ -51,29 +54,24 @@ std::string KMailIdentitiesFile() {
 }
 
 std::string DefaultKMailIdentity(std::string_view identities) {
-  const IniFile ini = IniFile::Parse(identities);
-  const std::string wanted = ini.Value("General", "Default Identity").value_or("");
-  std::string first;
-  for (const IniSection& section : ini.Sections()) {
-    if (!IsIdentityGroup(section.Name)) continue;
-    if (!wanted.empty() && section.Value("uoid") == wanted) return section.Name;
-    if (first.empty()) first = section.Name;
-  }
-  return first;
+  return DefaultIdentity(IniText(identities));
 }
 
 std::optional<std::string> SetKMailSignature(std::string_view identities,
                                              const std::string& sigFile) {
-  const std::string identity = DefaultKMailIdentity(identities);
-  if (identity.empty()) return std::nullopt;
-  return SetIdentitySignature(identities, identity, sigFile);
+  IniText ini(identities);
+  const std::string identity = DefaultIdentity(ini);
+  if (identity.empty() || !ini.Set(identity, {{"Signature Type", "file"},
+                                              {"Signature File", KConfigPath(sigFile)},
+                                              {"Signature Enabled", "true"}}))
+    return std::nullopt;
+  return ini.Text();
 }
 
 ImportResult ImportKMail(MailPageView& page, Prompt& prompt) {
   const std::string path = KMailIdentitiesFile();
   const auto original = ReadConfigFileIfAny(path);
-  const std::string identity = original ? DefaultKMailIdentity(*original) : std::string();
-  if (identity.empty()) {
+  if (!original || DefaultKMailIdentity(*original).empty()) {
     WarnUser(prompt, kKMailNoIdentity);
     return ImportResult::NoConfiguration;
   }
@@ -84,7 +82,11 @@ ImportResult ImportKMail(MailPageView& page, Prompt& prompt) {
     return ImportResult::Running;
   }
   const std::string sig = PrepareUtf8Signature(page, kKMailName);
-  const auto edited = SetIdentitySignature(*original, identity, sig);
+  const auto edited = SetKMailSignature(*original, sig);
+  if (!edited) {
+    WarnUser(prompt, kKMailNoIdentity);
+    return ImportResult::NoConfiguration;
+  }
   if (*edited != *original) WriteEditedConfig(path, *original, *edited);
   ConfirmImport(page, prompt, kKMailName);
   return ImportResult::Written;

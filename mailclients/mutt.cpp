@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "mailclients/config_write.h"
-#include "mailclients/text_lines.h"
+#include "mailclients/muttrc_syntax.h"
 #include "platform/folders.h"
 
 namespace nimbalo {
@@ -14,28 +14,6 @@ std::string FirstExisting(const std::vector<std::string>& candidates) {
   for (const std::string& path : candidates)
     if (FileExists(path)) return path;
   return {};
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// "set signature=..." or "set signature = ...": a line that sets $signature and nothing else
-// before its value.
-bool SetsSignature(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && IsBlank(line[i]))
-    ++i;
-  if (line.compare(i, 3, "set") != 0) return false;
-  i += 3;
-  if (i >= line.size() || !IsBlank(line[i])) return false;
-  while (i < line.size() && IsBlank(line[i]))
-    ++i;
-  if (line.compare(i, 9, "signature") != 0) return false;
-  i += 9;
-  while (i < line.size() && IsBlank(line[i]))
-    ++i;
-  return i < line.size() && line[i] == '=';
 }
 
 }  // namespace
@@ -77,16 +55,25 @@ std::string MuttSignatureLine(const std::string& sigFile) {
 }
 
 std::string SetMuttSignature(std::string_view muttrc, const std::string& sigFile) {
-  std::vector<TextLine> lines = SplitKeepingEnds(muttrc);
-  const std::string wanted = MuttSignatureLine(sigFile);
-  bool found = false;
-  for (TextLine& line : lines) {
-    if (!SetsSignature(line.text)) continue;
-    line.text = wanted;
-    found = true;
+  const std::string line = MuttSignatureLine(sigFile);
+  const std::string_view assignment = std::string_view(line).substr(4);  // after "set "
+  const MuttAssignments found = FindMuttAssignments(muttrc, "signature");
+  std::string edited;
+  std::size_t copied = 0;
+  for (const auto& [begin, end] : found.spans) {
+    edited.append(muttrc.substr(copied, begin - copied)).append(assignment);
+    copied = end;
   }
-  if (!found) InsertLine(lines, lines.size(), wanted);
-  return JoinLines(lines);
+  edited.append(muttrc.substr(copied));
+  if (!found.overridden) return edited;
+  // Set last, where it overrides what came before, on a line of its own as mutt splits them
+  // (at LF only), never as the tail of a continued line.
+  const std::size_t lastEnd = edited.rfind('\n');
+  const std::string end =
+      lastEnd != std::string::npos && lastEnd > 0 && edited[lastEnd - 1] == '\r' ? "\r\n" : "\n";
+  if (!edited.empty() && edited.back() != '\n') edited += end;
+  if (found.endsContinued) edited += end;
+  return edited + line + end;
 }
 
 ImportResult ImportMutt(MailPageView& page, Prompt& prompt) {

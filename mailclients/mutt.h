@@ -24,9 +24,10 @@ std::vector<std::string> MuttConfigFiles();
 // The line "set signature="FILE"", quoted as mutt reads it.
 std::string MuttSignatureLine(const std::string& sigFile);
 
-// `muttrc` with every line that sets $signature alone ("set signature=...") rewritten in
-// place to the file `sigFile`; without such a line, the line is added at the end, where it
-// overrides what came before.
+// `muttrc` with the value of each "signature=..." of a top-level set command replaced by the
+// file `sigFile` and every other byte kept; the commands of hooks are left alone. Unless such
+// an assignment is the last top-level change of $signature, "set signature=..." is added at
+// the end, where it overrides what came before.
 std::string SetMuttSignature(std::string_view muttrc, const std::string& sigFile);
 
 // Unless no start-up file exists, sets $signature in each to the UTF-8 signature file of the

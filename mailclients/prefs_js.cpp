@@ -48,7 +48,6 @@ std::optional<std::string> SetSignaturePrefs(std::string_view prefs, const std::
   bool attach_found = false, sig_found = false, relative_found = false;
   for (TextLine& line : lines) {
     if (Contains(line.text, kAttachSignatureOff)) line.text = kAttachSignatureOn;
-    attach_found = attach_found || Contains(line.text, kAttachSignatureOn);
     if (Contains(line.text, kSigFilePrefix)) {
       sig_found = true;
       line.text = sig_line;
@@ -57,12 +56,12 @@ std::optional<std::string> SetSignaturePrefs(std::string_view prefs, const std::
       relative_found = true;
       line.text = relative_line;
     }
+    // Looked for once the line is rewritten: a signature-file line in its place is no flag.
+    attach_found = attach_found || Contains(line.text, kAttachSignatureOn);
   }
-  if (!sig_found) {
-    if (!attach_found) InsertLine(lines, lines.size(), kAttachSignatureOn);
-    InsertLine(lines, lines.size(), sig_line);
-    if (!relative_found) InsertLine(lines, lines.size(), relative_line);
-  }
+  if (!attach_found) InsertLine(lines, lines.size(), kAttachSignatureOn);
+  if (!sig_found) InsertLine(lines, lines.size(), sig_line);
+  if (!relative_found) InsertLine(lines, lines.size(), relative_line);
   return JoinLines(lines);
 }
 

@@ -32,8 +32,8 @@ std::string SigFileLine(const std::string& sigFile);
 std::string RelativeLine(const std::string& relative);
 
 // `prefs` with the attach-signature line switched on and both signature-file lines pointing
-// at the signature file, each rewritten in place; the lines that are missing are added at
-// the end. None when `prefs` has no lines at all.
+// at the signature file, each rewritten in place; each of the three that is missing is added
+// at the end. None when `prefs` has no lines at all.
 std::optional<std::string> SetSignaturePrefs(std::string_view prefs, const std::string& sigFile,
                                              const std::string& relative);
 

@@ -30,7 +30,7 @@ std::string JoinLines(const std::vector<TextLine>& lines) {
 
 std::string NewLineEnd(const std::vector<TextLine>& lines) {
   for (auto line = lines.rbegin(); line != lines.rend(); ++line)
-    if (!line->end.empty()) return line->end;
+    if (line->end.ends_with('\n')) return line->end;
   return "\n";
 }
 

@@ -16,7 +16,9 @@ struct TextLine {
 std::vector<TextLine> SplitKeepingEnds(std::string_view text);
 std::string JoinLines(const std::vector<TextLine>& lines);
 
-// The end a new line should get: that of the last line that has one, else "\n".
+// The end a new line should get: that of the last line that ends with LF ("\n" or "\r\n"),
+// else "\n". The mail programs end a line at LF only, and a lone CR before a following
+// empty line would read as one CR LF with it.
 std::string NewLineEnd(const std::vector<TextLine>& lines);
 
 // Inserts `text` as a new line before position `at`; a last line without an end gets one

@@ -103,9 +103,17 @@ int CreateTemporary(const std::string& folder, const std::string& base, unsigned
   return -1;
 }
 
+// When running as root, gives `fd` the owner and group of the file `model`, if there is one.
+bool TakeOwner(int fd, const std::string& model) {
+  struct stat st {};
+  if (::geteuid() != 0 || ::stat(model.c_str(), &st) != 0) return true;
+  return ::fchown(fd, st.st_uid, st.st_gid) == 0;
+}
+
 // Writes, optionally syncs, and renames; on failure removes the temporary file and keeps
-// errno from the step that failed.
-bool Replace(const std::string& path, std::string_view bytes, unsigned newFileMode, bool sync) {
+// errno from the step that failed. A durable write keeps the owner (TakeOwner).
+bool Replace(const std::string& path, std::string_view bytes, unsigned newFileMode, bool sync,
+             const std::string& ownerOf = {}) {
   const std::string target = ReplacedFile(path);
   if (target.empty()) return false;
   const std::string folder = FolderPart(target);
@@ -115,6 +123,7 @@ bool Replace(const std::string& path, std::string_view bytes, unsigned newFileMo
   if (fd < 0) return false;
 
   bool ok = WriteAll(fd, bytes);
+  if (ok && sync) ok = TakeOwner(fd, ownerOf.empty() ? target : ownerOf);
   struct stat old {};
   if (ok && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
     ok = ::fchmod(fd, old.st_mode & 07777) == 0;
@@ -157,8 +166,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, unsign
   return Replace(path, bytes, newFileMode, /*sync=*/false);
 }
 
-bool WriteFileDurably(const std::string& path, std::string_view bytes) {
-  return Replace(path, bytes, 0666, /*sync=*/true);
+bool WriteFileDurably(const std::string& path, std::string_view bytes, unsigned newFileMode,
+                      const std::string& ownerOf) {
+  return Replace(path, bytes, newFileMode, /*sync=*/true, ownerOf);
 }
 
 bool LinksAreTrusted(const std::string& path) {

@@ -23,8 +23,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
 
 // The same, and the data and the rename reach the disk before it returns: for files written
 // seldom and kept, such as the user's own templates, that a power cut must not leave empty.
-// On failure errno tells why.
-bool WriteFileDurably(const std::string& path, std::string_view bytes);
+// Run as root (sudo), the file gets the owner and group of `ownerOf`, the replaced file
+// itself when empty, so that the user's file stays the user's. On failure errno tells why.
+bool WriteFileDurably(const std::string& path, std::string_view bytes, unsigned newFileMode = 0666,
+                      const std::string& ownerOf = {});
 
 // False, with errno EPERM, when `path` is reached through a symbolic link that
 // WriteFileAtomically would not follow. A file of a shared folder is copied elsewhere only

@@ -33,5 +33,16 @@ TEST(SetClawsSignature, AddsTheKeysTheAccountLacks) {
   EXPECT_FALSE(SetClawsSignature("[AccountTemplate]\n", "/s/SIG.txt"));
 }
 
+// Claws Mail finds an account by the start of its header line: a byte order mark or text
+// after the bracket leaves the account where it is.
+TEST(SetClawsSignature, TheAccountFoundIsTheOneEdited) {
+  const std::string set = "signature_type=0\nsignature_path=/s\nauto_signature=1\n";
+  for (const std::string head : {"\xEF\xBB\xBF[Account: 1]", "[Account: 1] x"}) {
+    EXPECT_EQ(SetClawsSignature(head + "\nname=A\n", "/s").value_or("<none>"),
+              head + "\nname=A\n" + set)
+        << head;
+  }
+}
+
 }  // namespace
 }  // namespace nimbalo

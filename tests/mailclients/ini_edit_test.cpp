@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace nimbalo {
 namespace {
 
@@ -30,7 +32,9 @@ TEST(SetIniValues, EditsOnlyTheNamedSection) {
       {"Windows line ends", "[A]\r\na=1\r\n", "[A]\r\na=1\r\nk=v\r\nSignature File=/s\r\n"},
       {"no line end at the end", "[A]\na=1", "[A]\na=1\nk=v\nSignature File=/s\n"},
       {"bytes that are no text stay", "[A]\nname=J\xFCrgen \xE2\x82\xAC\r\rk=1",
-       "[A]\nname=J\xFCrgen \xE2\x82\xAC\r\rk=v\rSignature File=/s\r"},
+       "[A]\nname=J\xFCrgen \xE2\x82\xAC\r\rk=v\nSignature File=/s\n"},
+      {"a line added with a lone CR would join an empty line after it", "[A]\r\n\n\r",
+       "[A]\r\nk=v\nSignature File=/s\n\n\r"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SetIniValues(c.before, "A", set).value_or("<none>"), c.after) << c.name;
@@ -42,9 +46,47 @@ TEST(SetIniValues, NoSectionNoEdit) {
   EXPECT_FALSE(SetIniValues("[A\nk=1\n", "A", {{"k", "v"}}));
 }
 
-TEST(IniSectionNames, InFileOrder) {
-  EXPECT_EQ(IniSectionNames("x=1\n[Data Source]\r\na=b\n [Mail Identity] \n[broken\n"),
-            (std::vector<std::string>{"Data Source", "Mail Identity"}));
+TEST(IniText, GroupsInFileOrderEachOnce) {
+  EXPECT_EQ(
+      IniText("x=1\n[Data Source]\r\na=b\n [Mail Identity] \n[broken\n[Data Source]\n").Groups(),
+      (std::vector<std::string>{"Data Source", "Mail Identity"}));
+}
+
+// The headers the mail programs write besides "[Name]": each is found and edited as the same
+// group, and every byte the edit does not set stays.
+TEST(IniText, HeadersFoundAreHeadersEdited) {
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* group;  // as found
+    const char* after;
+  };
+  const Case cases[] = {
+      {"byte order mark", "\xEF\xBB\xBF[A]\r\nk=1\r\n", "A", "\xEF\xBB\xBF[A]\r\nk=v\r\n"},
+      {"byte order mark before an entry", "\xEF\xBB\xBFk=1\n[A]\n", "A",
+       "\xEF\xBB\xBFk=1\n[A]\nk=v\n"},
+      {"KDE's immutable group", "[A][$i]\nk=1\n", "A", "[A][$i]\nk=v\n"},
+      {"text after the bracket", "[A] # mine\nx=1\n", "A", "[A] # mine\nx=1\nk=v\n"},
+      {"a subgroup is another group", "[A][B]\nk=1\n[A]\n", "A", "[A][B]\nk=1\n[A]\nk=v\n"},
+  };
+  for (const Case& c : cases) {
+    IniText ini(c.before);
+    const auto groups = ini.Groups();
+    EXPECT_NE(std::find(groups.begin(), groups.end(), c.group), groups.end()) << c.name;
+    EXPECT_TRUE(ini.Set(c.group, {{"k", "v"}})) << c.name;
+    EXPECT_EQ(ini.Text(), c.after) << c.name;
+  }
+  EXPECT_EQ(IniText("[A][B]\n").Groups(), std::vector<std::string>{"A][B"});
+}
+
+// The programs read a later line of a key over an earlier one, in any block of the group.
+TEST(IniText, ValueOfTheLastLine) {
+  const IniText ini("k=0\n[A]\nk = 1 \nK=2\n[B]\nk=3\n[A]\nk[$e]=4\nk[de]=5\n#k=6\n");
+  EXPECT_EQ(ini.Value("A", "k"), "4");
+  EXPECT_EQ(ini.Value("A", "K"), "2");
+  EXPECT_EQ(ini.Value("B", "k"), "3");
+  EXPECT_EQ(ini.Value("a", "k"), std::nullopt);
+  EXPECT_EQ(ini.Value("", "k"), std::nullopt);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // settings file: the first set-up, a second one, the program running, no settings.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -60,7 +61,7 @@ const LinuxMailProgram kPrograms[] = {
               "[Identity #1]\rName=J\xC3\xBCrgen\rSignature Type=file\rInline Signature=Gr\xC3\xBC"
               "\xC3\x9F"
               "e\ruoid=222\rSignature File=" +
-              sig + "\rSignature Enabled=true\r";
+              sig + "\nSignature Enabled=true\n";
      },
      "kmail", kKMailRunning, kKMailNoIdentity},
     {"Evolution", ImportEvolution, [] { return EvolutionFolder() + "sources/1a2b3c.source"; },
@@ -77,7 +78,7 @@ const LinuxMailProgram kPrograms[] = {
      "set from=\"J\xC3\xBCrgen <j@example.org>\"\r\nsource ~/.mutt/colors",
      [](const std::string& sig) {
        return "# mutt \xE2\x80\x93 J\xC3\xBCrgen's settings\r\nset signature=\"" + sig +
-              "\"\r\nset from=\"J\xC3\xBCrgen <j@example.org>\"\r\nsource ~/.mutt/colors";
+              "\"  # old\r\nset from=\"J\xC3\xBCrgen <j@example.org>\"\r\nsource ~/.mutt/colors";
      },
      "neomutt", nullptr, kMuttNoConfiguration},
 };
@@ -130,6 +131,30 @@ TEST_P(LinuxMailTest, SetUpAgain) {
   ASSERT_EQ(Import(), ImportResult::Written);
   EXPECT_EQ(test::ReadFile(File()), once);
   EXPECT_EQ(test::ReadFile(File() + ".nimbalo-backup"), "the user's first file");
+}
+
+// A set-up run with sudo leaves the user's file, its backup and what it adds the user's.
+TEST_P(LinuxMailTest, RunAsRootKeepsTheOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+  constexpr uid_t kUser = 4242;
+  constexpr gid_t kGroup = 4343;
+  test::WriteFile(File(), GetParam().fixture);
+  const std::string folder = fs::path(File()).parent_path().string();
+  for (const std::string& path : {File(), folder, fs::path(folder).parent_path().string()})
+    ASSERT_EQ(::chown(path.c_str(), kUser, kGroup), 0) << path;
+  ASSERT_EQ(Import(), ImportResult::Written);
+  std::vector<std::string> made = {File(), File() + ".nimbalo-backup"};
+  if (GetParam().process == std::string("evolution")) {
+    made.push_back(EvolutionFolder() + "signatures");
+    made.push_back(EvolutionFolder() + "signatures/nimbalo-weather-signature");
+    made.push_back(EvolutionFolder() + "sources/nimbalo-weather-signature.source");
+  }
+  for (const std::string& path : made) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    EXPECT_EQ(st.st_uid, kUser) << path;
+    EXPECT_EQ(st.st_gid, kGroup) << path;
+  }
 }
 
 TEST_P(LinuxMailTest, WhileTheProgramRuns) {

@@ -73,8 +73,16 @@ TEST(SetSignaturePrefs, AddsOnlyTheMissingLines) {
   EXPECT_EQ(Edit(kAttachOn + "\n"), kAttachOn + "\n" + kSigLine + "\n" + kRelLine + "\n");
   EXPECT_EQ(Edit("user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfD]x\");\n"),
             kRelLine + "\n" + kAttachOn + "\n" + kSigLine + "\n");
-  // A signature file without a relative form: Thunderbird then reads the absolute one.
-  EXPECT_EQ(Edit("user_pref(\"mail.identity.id1.sig_file\", \"/old\");\n"), kSigLine + "\n");
+  // A signature file set before, but never attached: the flag is added too.
+  EXPECT_EQ(Edit("user_pref(\"mail.identity.id1.sig_file\", \"/old\");\n"),
+            kSigLine + "\n" + kAttachOn + "\n" + kRelLine + "\n");
+  EXPECT_EQ(Edit("user_pref(\"mail.identity.id1.sig_file\", \"/old\");\n" + kRelLine + "\n"),
+            kSigLine + "\n" + kRelLine + "\n" + kAttachOn + "\n");
+  EXPECT_EQ(Edit(kAttachOn + "\nuser_pref(\"mail.identity.id1.sig_file\", \"/old\");\n"),
+            kAttachOn + "\n" + kSigLine + "\n" + kRelLine + "\n");
+  // A line that held the flag and a signature-file line is now the signature-file line.
+  EXPECT_EQ(Edit("user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfD]" + kAttachOn + "\n"),
+            kRelLine + "\n" + kAttachOn + "\n" + kSigLine + "\n");
 }
 
 TEST(SetSignaturePrefs, KeepsEveryOtherByteAndLineEnd) {
@@ -95,7 +103,7 @@ TEST(SetSignaturePrefs, KeepsEveryOtherByteAndLineEnd) {
                 "a\r\nb\r\n" + kAttachOn + "\r\n" + kSigLine + "\r\n" + kRelLine + "\r\n"},
            Case{"in place, mixed ends, stray bytes",
                 "x\xE9\r\nuser_pref(\"mail.identity.id1.sig_file\", \"/o\");\r\n\ny\rlast",
-                "x\xE9\r\n" + kSigLine + "\r\n\ny\rlast"},
+                "x\xE9\r\n" + kSigLine + "\r\n\ny\rlast\n" + kAttachOn + "\n" + kRelLine + "\n"},
        }) {
     EXPECT_EQ(Edit(c.before), c.after) << c.name;
   }
