@@ -41,16 +41,14 @@ void AddSoundLines(const TSig& sig, std::vector<std::string>& lines) {
 
 std::vector<std::string> HtmlTemplateLines(const TSig& sig, const ShownFlags& shown,
                                            const std::string& pictureName,
-                                           const std::string& savedAt, const std::string& name) {
-  std::vector<std::string> lines = {
-      std::string("<!-- CREATED BY: ") + ProgramTitle + " -->",
-      std::string("<!-- URL: ") + MakerAddress + " -->",
-      "<!-- TEMPLATE CREATED: " + savedAt + " -->",
-      "<!-- NAME: " + NameCommentText(name) + " -->",
-      "<!-- DATE: %DATETIME% -->",
-      "<!-- ORDER:" + OrderDigits(sig) + " -->",
-      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">",
-  };
+                                           const std::string& savedAt, const std::string& name,
+                                           const std::string& makerAddress) {
+  std::vector<std::string> lines = {std::string("<!-- CREATED BY: ") + ProgramTitle + " -->"};
+  if (!makerAddress.empty()) lines.push_back("<!-- URL: " + makerAddress + " -->");
+  lines.insert(lines.end(), {"<!-- TEMPLATE CREATED: " + savedAt + " -->",
+                             "<!-- NAME: " + NameCommentText(name) + " -->",
+                             "<!-- DATE: %DATETIME% -->", "<!-- ORDER:" + OrderDigits(sig) + " -->",
+                             "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">"});
   const std::vector<std::string> head = HtmlHeadLines();
   lines.insert(lines.end(), head.begin(), head.end());
   AddSoundLines(sig, lines);
@@ -69,9 +67,11 @@ std::vector<std::string> HtmlTemplateLines(const TSig& sig, const ShownFlags& sh
   lines.push_back("<FONT SIZE=2 FACE=\"Tahoma,Arial\">");
   if (!pictureName.empty()) {
     lines.push_back("<!-- IMAGE_TOP -->");
-    lines.push_back(std::string("<a href=\"") + MakerAddress +
-                    "\"><img border=\"0\" alt=\"Created by Nimbalo\" src=\"%IMAGEPATH%" +
-                    UrlText(pictureName) + "\"></a><BR>");
+    const std::string picture = "<img border=\"0\" alt=\"Created by Nimbalo\" src=\"%IMAGEPATH%" +
+                                UrlText(pictureName) + "\">";
+    lines.push_back(makerAddress.empty()
+                        ? picture + "<BR>"
+                        : "<a href=\"" + makerAddress + "\">" + picture + "</a><BR>");
   }
   for (const std::int32_t number : sig.Order) {
     const SigElement* element = ElementByNumber(number);

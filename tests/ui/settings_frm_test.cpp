@@ -34,6 +34,7 @@
 #include "ui/settings_page_misc.h"
 #include "ui/settings_page_signature.h"
 #include "ui/tray_icon.h"
+#include "update/update_url.h"
 
 namespace nimbalo {
 
@@ -90,6 +91,7 @@ class SettingsFrmTest : public QObject {
   void makeSigNowOnlyAsksForSignatures();
   void copySigFilenameToTheClipboard();
   void mainWindowOpensTheRealDialog();
+  void autoUpdateIsOffWithoutUpdateAddress();
 
  private:
   // A new dialog, shown and active, as the opener makes it.
@@ -622,6 +624,28 @@ void SettingsFrmTest::mainWindowOpensTheRealDialog() {
   QCOMPARE(Options.CityState, std::string("Portland International Jetport, Maine"));
   QVERIFY(frm.Weather.SigRequested);
   TTrayIcon::SetTrayAvailability(nullptr);
+}
+
+// A build without update address never checks: the box is off and cannot be ticked, and the
+// stored setting is kept as it was.
+void SettingsFrmTest::autoUpdateIsOffWithoutUpdateAddress() {
+  const QByteArray configured = qgetenv("NIMBALO_UPDATE_URL");
+  for (const bool withAddress : {true, false}) {
+    if (withAddress) {
+      qputenv("NIMBALO_UPDATE_URL", QByteArrayLiteral("http://127.0.0.1:9/update.txt"));
+    } else {
+      qunsetenv("NIMBALO_UPDATE_URL");
+    }
+    if (!withAddress && !UpdateInfoUrl().empty()) continue;  // this build names an address
+    Options.AutoUpdate = true;
+    TSettingsFrm& frm = Open();
+    QCheckBox* box = frm.MiscPage->AutoUpdateChk;
+    QCOMPARE(box->isEnabled(), withAddress);
+    QCOMPARE(box->isChecked(), withAddress);
+    QVERIFY(frm.ReadControls().AutoUpdateChk);
+    Close();
+  }
+  qputenv("NIMBALO_UPDATE_URL", configured);
 }
 
 }  // namespace nimbalo
