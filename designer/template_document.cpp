@@ -43,12 +43,16 @@ std::vector<std::string> HtmlTemplateLines(const TSig& sig, const ShownFlags& sh
                                            const std::string& pictureName,
                                            const std::string& savedAt, const std::string& name,
                                            const std::string& makerAddress) {
-  std::vector<std::string> lines = {std::string("<!-- CREATED BY: ") + ProgramTitle + " -->"};
-  if (!makerAddress.empty()) lines.push_back("<!-- URL: " + makerAddress + " -->");
-  lines.insert(lines.end(), {"<!-- TEMPLATE CREATED: " + savedAt + " -->",
-                             "<!-- NAME: " + NameCommentText(name) + " -->",
-                             "<!-- DATE: %DATETIME% -->", "<!-- ORDER:" + OrderDigits(sig) + " -->",
-                             "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">"});
+  // The comment keeps its line without an address, so that every template has one layout.
+  std::vector<std::string> lines = {
+      std::string("<!-- CREATED BY: ") + ProgramTitle + " -->",
+      "<!-- URL: " + makerAddress + " -->",
+      "<!-- TEMPLATE CREATED: " + savedAt + " -->",
+      "<!-- NAME: " + NameCommentText(name) + " -->",
+      "<!-- DATE: %DATETIME% -->",
+      "<!-- ORDER:" + OrderDigits(sig) + " -->",
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">",
+  };
   const std::vector<std::string> head = HtmlHeadLines();
   lines.insert(lines.end(), head.begin(), head.end());
   AddSoundLines(sig, lines);

@@ -18,7 +18,8 @@ namespace nimbalo {
 
 // `pictureName` is the picture's file name in the images folder, empty for none; `savedAt`
 // the date and time of saving; `name` the signature's display name. The "<!-- URL:" comment
-// and the link around the picture carry `makerAddress`; without one neither is written.
+// and the link around the picture carry `makerAddress`; without one the comment is empty and
+// the picture has no link.
 std::vector<std::string> HtmlTemplateLines(const TSig& sig, const ShownFlags& shown,
                                            const std::string& pictureName,
                                            const std::string& savedAt, const std::string& name,

@@ -61,7 +61,6 @@ TEST_F(CommandLineEndToEnd, MakeSigInstallsGeneratesAndPrints) {
       sig.erase(at, CreatedByHtml().size());
     }
     EXPECT_EQ(sig.find("http"), std::string::npos) << name;
-    EXPECT_EQ(sig.find("URL:"), std::string::npos) << name;
   }
   EXPECT_NE(test::ReadFile(Sigs() + "SIG_nb_default.htm").find("Alabaster"), std::string::npos);
   EXPECT_TRUE(test::FileExists(home_.ConfigFolder() + "/nimbalo/hkcu.reg"));

@@ -206,13 +206,13 @@ TEST(HtmlTemplateLines, PictureAndNameStayOnTheirLines) {
   EXPECT_EQ(DecodeUrlText("50%%2x%41%4"), "50%%2xA%4");
 }
 
-// Without the maker's address the template has no "<!-- URL:" line and the picture no link;
+// Without the maker's address the "<!-- URL:" comment is empty and the picture has no link;
 // every other line stays as it is.
 TEST(HtmlTemplateLines, WithoutMakerAddressNoUrlAndNoLink) {
   const auto with = HtmlTemplateLines(ExampleSig(), ExampleShown(), "sun.png", "now", "x", kMaker);
   const auto without = HtmlTemplateLines(ExampleSig(), ExampleShown(), "sun.png", "now", "x", "");
   std::vector<std::string> expected = with;
-  expected.erase(expected.begin() + 1);
+  expected[1] = "<!-- URL:  -->";
   const auto picture = std::find(expected.begin(), expected.end(),
                                  "<a href=\"" + kMaker +
                                      "\"><img border=\"0\" alt=\"Created by Nimbalo\" "
@@ -220,10 +220,8 @@ TEST(HtmlTemplateLines, WithoutMakerAddressNoUrlAndNoLink) {
   ASSERT_NE(picture, expected.end());
   *picture = "<img border=\"0\" alt=\"Created by Nimbalo\" src=\"%IMAGEPATH%sun.png\"><BR>";
   EXPECT_EQ(without, expected);
-  for (const std::string& line : without) {
-    EXPECT_EQ(line.find("URL:"), std::string::npos) << line;
+  for (const std::string& line : without)
     EXPECT_EQ(line.find("href"), std::string::npos) << line;
-  }
 }
 
 TEST(StyleTags, OpenAndCloseInTheSameOrder) {
