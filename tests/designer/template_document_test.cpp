@@ -59,7 +59,7 @@ std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> p
 TEST(HtmlTemplateLines, WorkedExample) {
   const std::string address = kMaker;
   const auto expected = Lines({
-      {"<!-- CREATED BY: Nimbalo v1.5 -->", "<!-- URL: " + address + " -->",
+      {std::string("<!-- CREATED BY: ") + ProgramTitle + " -->", "<!-- URL: " + address + " -->",
        "<!-- TEMPLATE CREATED: 30/06/13 14:05:09 -->", "<!-- NAME: My Sig -->",
        "<!-- DATE: %DATETIME% -->", "<!-- ORDER:123456 -->"},
       FixedHead(),
