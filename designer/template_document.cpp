@@ -41,10 +41,12 @@ void AddSoundLines(const TSig& sig, std::vector<std::string>& lines) {
 
 std::vector<std::string> HtmlTemplateLines(const TSig& sig, const ShownFlags& shown,
                                            const std::string& pictureName,
-                                           const std::string& savedAt, const std::string& name) {
+                                           const std::string& savedAt, const std::string& name,
+                                           const std::string& makerAddress) {
+  // The comment keeps its line without an address, so that every template has one layout.
   std::vector<std::string> lines = {
       std::string("<!-- CREATED BY: ") + ProgramTitle + " -->",
-      std::string("<!-- URL: ") + MakerAddress + " -->",
+      "<!-- URL: " + makerAddress + " -->",
       "<!-- TEMPLATE CREATED: " + savedAt + " -->",
       "<!-- NAME: " + NameCommentText(name) + " -->",
       "<!-- DATE: %DATETIME% -->",
@@ -69,9 +71,11 @@ std::vector<std::string> HtmlTemplateLines(const TSig& sig, const ShownFlags& sh
   lines.push_back("<FONT SIZE=2 FACE=\"Tahoma,Arial\">");
   if (!pictureName.empty()) {
     lines.push_back("<!-- IMAGE_TOP -->");
-    lines.push_back(std::string("<a href=\"") + MakerAddress +
-                    "\"><img border=\"0\" alt=\"Created by Nimbalo\" src=\"%IMAGEPATH%" +
-                    UrlText(pictureName) + "\"></a><BR>");
+    const std::string picture = "<img border=\"0\" alt=\"Created by Nimbalo\" src=\"%IMAGEPATH%" +
+                                UrlText(pictureName) + "\">";
+    lines.push_back(makerAddress.empty()
+                        ? picture + "<BR>"
+                        : "<a href=\"" + makerAddress + "\">" + picture + "</a><BR>");
   }
   for (const std::int32_t number : sig.Order) {
     const SigElement* element = ElementByNumber(number);

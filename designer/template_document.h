@@ -11,15 +11,19 @@
 #include <string_view>
 #include <vector>
 
+#include "base/program_info.h"
 #include "designer/sig_model.h"
 
 namespace nimbalo {
 
 // `pictureName` is the picture's file name in the images folder, empty for none; `savedAt`
-// the date and time of saving; `name` the signature's display name.
+// the date and time of saving; `name` the signature's display name. The "<!-- URL:" comment
+// and the link around the picture carry `makerAddress`; without one the comment is empty and
+// the picture has no link.
 std::vector<std::string> HtmlTemplateLines(const TSig& sig, const ShownFlags& shown,
                                            const std::string& pictureName,
-                                           const std::string& savedAt, const std::string& name);
+                                           const std::string& savedAt, const std::string& name,
+                                           const std::string& makerAddress = MakerAddress);
 std::vector<std::string> TextTemplateLines(const TSig& sig, const ShownFlags& shown);
 
 // Each line followed by CR LF, the last one too.

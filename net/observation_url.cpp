@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "base/program_info.h"
-
 namespace nimbalo {
 
 namespace {
@@ -34,8 +32,9 @@ std::string ObservationUrl(const std::string& stationId) {
   return url + ".TXT";
 }
 
-std::string DownloadAgent() {
-  return std::string(ApplicationTitle) + " " + MakerAddress;
+std::string DownloadAgent(std::string_view makerAddress) {
+  if (makerAddress.empty()) return std::string(ApplicationTitle) + "/" + ProgramVersion;
+  return std::string(ApplicationTitle) + " " + std::string(makerAddress);
 }
 
 }  // namespace nimbalo

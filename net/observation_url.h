@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "base/program_info.h"
 
 namespace nimbalo {
 
@@ -14,7 +17,8 @@ inline constexpr const char* DefaultObservationUrlPrefix =
 // is kept as typed; only bytes that cannot stand in an address are percent-encoded.
 std::string ObservationUrl(const std::string& stationId);
 
-// The user agent of the program's downloads.
-std::string DownloadAgent();
+// The user agent of the program's downloads: "Nimbalo " + the maker's address, or without one
+// "Nimbalo/" + the version, so that a weather service can still tell who asks.
+std::string DownloadAgent(std::string_view makerAddress = MakerAddress);
 
 }  // namespace nimbalo

@@ -171,13 +171,17 @@ void RefreshDefaultFiles(std::vector<std::string>& problems) {
 
 }  // namespace
 
-std::string CreatedByText() {
-  return std::string("Created by ") + ProgramTitle + " \x95 " + MakerAddress;
+std::string CreatedByText(std::string_view address) {
+  const std::string lead = std::string("Created by ") + ProgramTitle;
+  if (address.empty()) return lead;
+  return lead + " \x95 " + std::string(address);
 }
 
-std::string CreatedByHtml() {
-  return std::string("Created by ") + ProgramTitle + " \x95 <a href=\"" + MakerAddress + "\">" +
-         MakerAddress + "</a>";
+std::string CreatedByHtml(std::string_view address) {
+  const std::string lead = std::string("Created by ") + ProgramTitle;
+  if (address.empty()) return lead;
+  const std::string link(address);
+  return lead + " \x95 <a href=\"" + link + "\">" + link + "</a>";
 }
 
 std::optional<std::vector<std::string>> PlainSignatureLines(const std::string& path) {

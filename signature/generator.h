@@ -7,14 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "base/program_info.h"
 #include "base/prompt.h"
 #include "signature/template_converter.h"
 
 namespace nimbalo {
 
-// "Created by Nimbalo v1.5 • <address>", plain and with the address as a link.
-std::string CreatedByText();
-std::string CreatedByHtml();
+// "Created by " + ProgramTitle + " • <address>", plain and with the address as a link; without
+// a maker's address just "Created by " + ProgramTitle, in both forms.
+std::string CreatedByText(std::string_view address = MakerAddress);
+std::string CreatedByHtml(std::string_view address = MakerAddress);
 
 // The lines of a text signature file as the main window shows them, the linked "Created by"
 // line in its plain form; none when the file cannot be read.

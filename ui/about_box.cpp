@@ -11,7 +11,7 @@
 
 namespace nimbalo {
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+TAboutBox::TAboutBox(QWidget* parent, const std::string& makerAddress) : QDialog(parent) {
   setObjectName("AboutBox");
   setWindowTitle(QStringLiteral("About %1").arg(QLatin1String(ApplicationTitle)));
   setWindowIcon(AppIcon());
@@ -30,15 +30,24 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   auto* released = new QLabel(QStringLiteral("Released %1").arg(QLatin1String(ReleaseDate)));
   released->setObjectName("AboutReleaseDate");
   auto* about = new QLabel(QStringLiteral("The current weather in your e-mail signature."));
-  auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(QLatin1String(MakerAddress)));
-  link->setOpenExternalLinks(true);
+  auto* licence = new QLabel(
+      QStringLiteral("Nimbalo is free software under the GNU General Public License, version 3 "
+                     "or later."));
+  licence->setObjectName("AboutLicence");
 
   auto* text = new QVBoxLayout;
   text->addWidget(title);
   text->addWidget(released);
   text->addSpacing(8);
   text->addWidget(about);
-  text->addWidget(link);
+  text->addWidget(licence);
+  if (!makerAddress.empty()) {
+    const QString address = QString::fromStdString(makerAddress).toHtmlEscaped();
+    auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(address));
+    link->setObjectName("AboutAddress");
+    link->setOpenExternalLinks(true);
+    text->addWidget(link);
+  }
   auto* top = new QHBoxLayout;
   top->addWidget(icon);
   top->addSpacing(12);

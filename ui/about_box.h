@@ -1,7 +1,11 @@
-// The About box: the program's title and release date.
+// The About box: the program's title and release date, its licence and the maker's address
+// when the build names one.
 #pragma once
 
 #include <QDialog>
+#include <string>
+
+#include "base/program_info.h"
 
 namespace nimbalo {
 
@@ -9,7 +13,7 @@ class TAboutBox : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TAboutBox(QWidget* parent);
+  explicit TAboutBox(QWidget* parent, const std::string& makerAddress = MakerAddress);
 };
 
 }  // namespace nimbalo

@@ -54,6 +54,7 @@ TMainFrm::TMainFrm(const QStringList& arguments, TimerService& timers)
   AutoUpgrader.OnNoUpdateAvailable = [this] { AutoUpgraderNoUpdateAvailable(); };
   AutoUpgrader.OnLaterUpgrade = [this] { AutoUpgraderLaterUpgrade(); };
   AutoUpgrader.OnUpgradeStarted = [this] { AutoUpgraderUpgradeStarted(); };
+  AutoUpgrader.OnCheckFailed = [this](bool online) { AutoUpgraderCheckFailed(online); };
 
   // F1 anywhere in the program, modal dialogs included.
   qApp->installEventFilter(this);
@@ -93,7 +94,7 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-    OpenWithDesktop(DataFolder + "NimbaloHelp.html");
+    Guarded([this] { OpenDocument(DataFolder + "NimbaloHelp.html"); });
     return true;
   }
   return QMainWindow::eventFilter(watched, event);

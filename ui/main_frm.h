@@ -46,6 +46,9 @@ class TMainFrm : public QMainWindow, public WeatherHost, public SettingsHost {
   void MainCreateSigBtnClick();
   void CopyBtnClick();
   void IBtn3Click();
+  // A document beside the program or in the data folder; says so when no program can open
+  // it, and nothing when it is missing.
+  void OpenDocument(const std::string& path);
   void MainScreenImageClick();
   void OpenReadme();
   void OpenHistory();
@@ -53,6 +56,7 @@ class TMainFrm : public QMainWindow, public WeatherHost, public SettingsHost {
   void AutoUpgraderNoUpdateAvailable();
   void AutoUpgraderLaterUpgrade();
   void AutoUpgraderUpgradeStarted();
+  void AutoUpgraderCheckFailed(bool online);
   void Exit1Click();
   // The session is ending: closing is allowed from now on.
   void SessionEnd();

@@ -12,6 +12,7 @@
 #include "base/program_info.h"
 #include "base/prompt.h"
 #include "config/settings_dialog.h"
+#include "platform/folders.h"
 #include "platform/process.h"
 #include "signature/signature_list.h"
 #include "ui/about_box.h"
@@ -24,6 +25,12 @@
 namespace nimbalo {
 
 namespace {
+constexpr const char* kNothingToCopyText =
+    "There is no signature to copy yet.\n\nPress \"Create Signature\" to make one first.";
+constexpr const char* kNotCopiedText = "The signature could not be put on the clipboard.";
+constexpr const char* kNoOpenerText =
+    "Nimbalo opens documents and web pages with xdg-open, of the package xdg-utils: please "
+    "install it.";
 constexpr const char* kNewInstallationQuestion =
     "New Nimbalo installation detected ..\n\r\n\rIt's strongly recommended you configure "
     "Nimbalo now?";
@@ -97,20 +104,39 @@ void TMainFrm::MainCreateSigBtnClick() {
 }
 
 void TMainFrm::CopyBtnClick() {
-  QGuiApplication::clipboard()->setText(WindowMemo->toPlainText());
+  const QString signature = WindowMemo->toPlainText();
+  if (signature.isEmpty()) {
+    UiPrompt().MessageBox(kNothingToCopyText, "Information", PromptIcon::Information,
+                          PromptButtons::Ok);
+    return;
+  }
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText(signature);
+  // A desktop may refuse the clipboard to a window without focus.
+  if (clipboard->text() != signature) {
+    UiPrompt().MessageBox(kNotCopiedText, "Error", PromptIcon::Error, PromptButtons::Ok);
+    return;
+  }
   ShowNotice(*Notices, kSigCopiedNotice, kSigCopiedValue);
 }
 
 void TMainFrm::IBtn3Click() {
-  OpenWithDesktop(ProgramFolder + "NimbaloHelp.html");
+  OpenDocument(ProgramFolder + "NimbaloHelp.html");
 }
 
 void TMainFrm::OpenReadme() {
-  OpenWithDesktop(ProgramFolder + "readme.txt");
+  OpenDocument(ProgramFolder + "readme.txt");
 }
 
 void TMainFrm::OpenHistory() {
-  OpenWithDesktop(ProgramFolder + "history.txt");
+  OpenDocument(ProgramFolder + "history.txt");
+}
+
+void TMainFrm::OpenDocument(const std::string& path) {
+  if (!RegularFileExists(path) || OpenWithDesktop(path)) return;
+  const std::string name = path.substr(path.rfind('/') + 1);
+  UiPrompt().MessageBox("No program to open " + name + " was found.\n\n" + kNoOpenerText, "Error",
+                        PromptIcon::Error, PromptButtons::Ok);
 }
 
 void TMainFrm::MainScreenImageClick() {
@@ -120,8 +146,13 @@ void TMainFrm::MainScreenImageClick() {
 }
 
 void TMainFrm::Checkforprogramupdates1Click() {
+  if (!AutoUpgrader.Configured()) {
+    UiPrompt().MessageBox(kUpdatedByPackageText, "Information", PromptIcon::Information,
+                          PromptButtons::Ok);
+    return;
+  }
   ManualUpdateCheck = true;
-  StartUpdateCheck();
+  AutoUpgrader.CheckUpdateOnRequest();
 }
 
 void TMainFrm::AutoUpgraderNoUpdateAvailable() {
@@ -137,6 +168,13 @@ void TMainFrm::AutoUpgraderNoUpdateAvailable() {
 
 void TMainFrm::AutoUpgraderLaterUpgrade() {
   Options.UpdateCheckDate = ShortDateToday();
+}
+
+// A failure online counts as the day's check, so that the daily check does not ask again at
+// every weather tick; the notices were the checker's.
+void TMainFrm::AutoUpgraderCheckFailed(bool online) {
+  ManualUpdateCheck = false;
+  if (online) Options.UpdateCheckDate = ShortDateToday();
 }
 
 // The user went to the new version's page: asking again at the next weather tick would only

@@ -130,7 +130,7 @@ void TSettingsFrm::LoadControls() {
   sig.HtmlCheckbox->setChecked(c.HtmlCheckbox);
   EmailPage->MailProgBox->setCurrentIndex(c.MailProgBox);
   sig.CreatedByChk->setChecked(c.CreatedByChk);
-  misc.AutoUpdateChk->setChecked(c.AutoUpdateChk);
+  misc.AutoUpdateChk->setChecked(c.AutoUpdateChk && misc.AutoUpdateChk->isEnabled());
   misc.LaunchAtStartChk->setChecked(c.LaunchAtStartChk);
   misc.StartMinChk->setChecked(c.StartMinChk);
   sig.UpDown1->setValue(c.UpDown1);
@@ -197,7 +197,8 @@ SettingsControls TSettingsFrm::ReadControls() const {
   c.StationID = ToCp1252(CityPage->StationID->text());
   c.StartMinChk = misc.StartMinChk->isChecked();
   c.LaunchAtStartChk = misc.LaunchAtStartChk->isChecked();
-  c.AutoUpdateChk = misc.AutoUpdateChk->isChecked();
+  c.AutoUpdateChk =
+      misc.AutoUpdateChk->isEnabled() ? misc.AutoUpdateChk->isChecked() : Options.AutoUpdate;
   c.CreatedByChk = sig.CreatedByChk->isChecked();
   c.MailProgBox = EmailPage->MailProgBox->currentIndex();
   c.PreText = ToCp1252(misc.PreText->text());

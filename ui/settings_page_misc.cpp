@@ -11,6 +11,8 @@
 #include "signature/weather_line.h"
 #include "ui/qt_text.h"
 #include "ui/settings_widgets.h"
+#include "update/auto_upgrader.h"
+#include "update/update_url.h"
 
 namespace nimbalo {
 
@@ -49,6 +51,11 @@ void TMiscPage::CreateComponents() {
   SetHint(AutoUpdateChk,
           "Nimbalo periodically checks for program updates, select this option to stay updated "
           "with the latest fixes and added features.");
+  // A build without an update address never asks: the setting is off, and kept as stored.
+  if (UpdateInfoUrl().empty()) {
+    AutoUpdateChk->setEnabled(false);
+    SetHint(AutoUpdateChk, kUpdatedByPackageText);
+  }
   PreTextCaption = Named<QLabel>(
       "PreTextCaption", QStringLiteral("Enter text to display before the weather forecast."));
   PreText = Named<QLineEdit>("PreText");

@@ -20,7 +20,7 @@ class TMiscPage : public QWidget {
   QGroupBox* GroupBox = nullptr;  // "Miscellaneous"
   QCheckBox* StartMinChk = nullptr;
   QCheckBox* LaunchAtStartChk = nullptr;
-  QCheckBox* AutoUpdateChk = nullptr;
+  QCheckBox* AutoUpdateChk = nullptr;  // disabled and unticked in a build without update address
   QLabel* PreTextCaption = nullptr;
   QLineEdit* PreText = nullptr;
   QGroupBox* PreviewBox = nullptr;  // " Weather Forecast Preview "

@@ -5,10 +5,12 @@
 
 namespace nimbalo {
 
-// On the maker's web site (MakerAddress). The environment variable NIMBALO_UPDATE_URL, when
-// set and non-empty, replaces it (tests, acceptance checks).
-inline constexpr const char* DefaultUpdateInfoUrl = "https://nimbalo.example.org/update.txt";
+// The build setting NIMBALO_UPDATE_URL; empty when the build names none.
+inline constexpr const char* DefaultUpdateInfoUrl = NIMBALO_UPDATE_URL;
 
+// DefaultUpdateInfoUrl, unless the environment variable NIMBALO_UPDATE_URL is set and
+// non-empty (tests, acceptance checks). Empty: this build asks no server about updates, as a
+// program installed by a package manager is updated by it.
 std::string UpdateInfoUrl();
 
 }  // namespace nimbalo

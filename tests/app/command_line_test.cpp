@@ -8,6 +8,7 @@
 #include "app/headless_refresh.h"
 #include "app/startup.h"
 #include "base/paths.h"
+#include "base/program_info.h"
 #include "config/options.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/test_home.h"
@@ -41,7 +42,11 @@ Outcome RunWith(const std::vector<std::string>& args) {
 TEST(CommandLine, HelpVersionAndDesktop) {
   std::ostringstream out, err;
   EXPECT_EQ(RunCommandLine({"--version"}, out, err), 0);
-  EXPECT_NE(out.str().find("Nimbalo v1.5"), std::string::npos);
+  // One version, the project's: the title carries its first two parts.
+  const std::string version = ProgramVersion;
+  EXPECT_EQ(ProgramTitle, "Nimbalo v" + version.substr(0, version.rfind('.')));
+  EXPECT_EQ(out.str().rfind(std::string(ProgramTitle) + " (" + ProgramVersion + ", released ", 0),
+            0u);
   EXPECT_EQ(RunCommandLine({"--help"}, out, err), 0);
   EXPECT_NE(out.str().find("--make-sig"), std::string::npos);
   EXPECT_NE(out.str().find("--timeout SECONDS"), std::string::npos);

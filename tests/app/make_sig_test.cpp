@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/program_info.h"
+#include "platform/encoding.h"
+#include "signature/generator.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/program_run.h"
@@ -39,14 +42,25 @@ TEST_F(CommandLineEndToEnd, MakeSigInstallsGeneratesAndPrints) {
   const Outcome run = RunNimbalo(home_, {"--make-sig"});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_NE(run.out.find(kLine), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Created by Nimbalo v1.5"), std::string::npos);
-  EXPECT_EQ(run.out.find("<a href"), std::string::npos);  // the plain "Created by" form
+  // The plain "Created by" form is the last line with text.
+  const std::string createdBy = "\n" + Cp1252ToUtf8(CreatedByText());
+  const std::string text = run.out.substr(0, run.out.find_last_not_of('\n') + 1);
+  ASSERT_GE(text.size(), createdBy.size());
+  EXPECT_EQ(text.substr(text.size() - createdBy.size()), createdBy);
+  EXPECT_EQ(run.out.find("<a href"), std::string::npos);
   const std::string data = home_.DataHome() + "/Nimbalo/";
   EXPECT_TRUE(test::FileExists(data + "templates/nb_html.htm"));
   for (const char* name :
        {"SIG_nb_text.txt", "SIG_nb_html.htm", "SIG_nb_rtf.rtf", "SIG_eyes-animated.htm",
         "SIG_nb_centered_html.htm", "SIG_nb_default.htm"}) {
     EXPECT_TRUE(test::FileExists(Sigs() + name)) << name;
+    // The bundled templates link nowhere; the "Created by" line carries the maker's address
+    // only when the build names one.
+    std::string sig = test::ReadFile(Sigs() + name);
+    if (const auto at = sig.find(CreatedByHtml()); at != std::string::npos) {
+      sig.erase(at, CreatedByHtml().size());
+    }
+    EXPECT_EQ(sig.find("http"), std::string::npos) << name;
   }
   EXPECT_NE(test::ReadFile(Sigs() + "SIG_nb_default.htm").find("Alabaster"), std::string::npos);
   EXPECT_TRUE(test::FileExists(home_.ConfigFolder() + "/nimbalo/hkcu.reg"));

@@ -9,6 +9,10 @@
 namespace nimbalo {
 namespace {
 
+// The maker's address of a build that names one; the tests below pass it, so that both forms
+// are tested whatever this build says.
+const std::string kMaker = "https://nimbalo.test";
+
 // The design of the worked example: default order, separator, weather, cookie, "Created
 // by" and personal text 1 shown; the weather bold and styled; border 1 in black, centred.
 TSig ExampleSig() {
@@ -53,9 +57,9 @@ std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> p
 }
 
 TEST(HtmlTemplateLines, WorkedExample) {
-  const std::string address = MakerAddress;
+  const std::string address = kMaker;
   const auto expected = Lines({
-      {"<!-- CREATED BY: Nimbalo v1.5 -->", "<!-- URL: " + address + " -->",
+      {std::string("<!-- CREATED BY: ") + ProgramTitle + " -->", "<!-- URL: " + address + " -->",
        "<!-- TEMPLATE CREATED: 30/06/13 14:05:09 -->", "<!-- NAME: My Sig -->",
        "<!-- DATE: %DATETIME% -->", "<!-- ORDER:123456 -->"},
       FixedHead(),
@@ -83,7 +87,7 @@ TEST(HtmlTemplateLines, WorkedExample) {
        "</HTML>"},
   });
   const auto lines =
-      HtmlTemplateLines(ExampleSig(), ExampleShown(), "", "30/06/13 14:05:09", "My Sig");
+      HtmlTemplateLines(ExampleSig(), ExampleShown(), "", "30/06/13 14:05:09", "My Sig", kMaker);
   ASSERT_EQ(lines.size(), 32u);
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
@@ -91,7 +95,7 @@ TEST(HtmlTemplateLines, WorkedExample) {
 
 TEST(HtmlTemplateLines, EveryElementHiddenKeepsTableCellAndFont) {
   ShownFlags none{false, false, false, false, false, false, false};
-  const auto lines = HtmlTemplateLines(ExampleSig(), none, "", "now", "Bare");
+  const auto lines = HtmlTemplateLines(ExampleSig(), none, "", "now", "Bare", kMaker);
   ASSERT_EQ(lines.size(), 22u);
   EXPECT_EQ(lines[12], "<!-- TABLE -->");
   EXPECT_EQ(lines[17], "<FONT SIZE=2 FACE=\"Tahoma,Arial\">");
@@ -102,7 +106,7 @@ TEST(HtmlTemplateLines, EveryElementHiddenKeepsTableCellAndFont) {
 TEST(HtmlTemplateLines, OrderDecidesTheBlocks) {
   TSig sig = ExampleSig();
   sig.Order = {2, 1, 3, 4, 5, 6};
-  const auto html = HtmlTemplateLines(sig, ShownFlags{}, "", "now", "x");
+  const auto html = HtmlTemplateLines(sig, ShownFlags{}, "", "now", "x", kMaker);
   EXPECT_EQ(html[5], "<!-- ORDER:213456 -->");
   const auto cookie = std::find(html.begin(), html.end(), "<!-- COOKIE -->");
   const auto weather = std::find(html.begin(), html.end(), "<!-- WEATHER -->");
@@ -117,7 +121,7 @@ TEST(HtmlTemplateLines, OrderDecidesTheBlocks) {
   shown.Seperator = false;
   EXPECT_EQ(TextTemplateLines(sig, shown),
             (std::vector<std::string>{"%PERSONAL_MSG1%", "%PERSONAL_MSG1%", "%PERSONAL_MSG3%"}));
-  EXPECT_EQ(HtmlTemplateLines(sig, shown, "", "now", "x")[5], "<!-- ORDER:074496 -->");
+  EXPECT_EQ(HtmlTemplateLines(sig, shown, "", "now", "x", kMaker)[5], "<!-- ORDER:074496 -->");
 }
 
 TEST(HtmlTemplateLines, SoundLines) {
@@ -165,7 +169,7 @@ TEST(HtmlTemplateLines, SoundLines) {
     sig.SoundLoops = c.loops;
     sig.SoundFile = c.file;
     ShownFlags none{false, false, false, false, false, false, false};
-    const auto lines = HtmlTemplateLines(sig, none, "", "now", "x");
+    const auto lines = HtmlTemplateLines(sig, none, "", "now", "x", kMaker);
     ASSERT_EQ(lines.size(), 22 + c.lines.size()) << c.mode;
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 12, lines.begin() + 12 + c.lines.size()),
               c.lines)
@@ -176,8 +180,8 @@ TEST(HtmlTemplateLines, SoundLines) {
 
 TEST(HtmlTemplateLines, PictureAndNameStayOnTheirLines) {
   ShownFlags none{false, false, false, false, false, false, false};
-  const std::string link = std::string("<a href=\"") + MakerAddress +
-                           "\"><img border=\"0\" alt=\"Created by Nimbalo\" src=\"%IMAGEPATH%";
+  const std::string link =
+      "<a href=\"" + kMaker + "\"><img border=\"0\" alt=\"Created by Nimbalo\" src=\"%IMAGEPATH%";
   struct Case {
     std::string picture;
     std::string name;
@@ -192,7 +196,7 @@ TEST(HtmlTemplateLines, PictureAndNameStayOnTheirLines) {
        "<!-- NAME: Caf\xE9 -->"},
   };
   for (const Case& c : cases) {
-    const auto lines = HtmlTemplateLines(ExampleSig(), none, c.picture, "now", c.name);
+    const auto lines = HtmlTemplateLines(ExampleSig(), none, c.picture, "now", c.name, kMaker);
     ASSERT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[3], c.nameLine);
     EXPECT_EQ(lines[18], "<!-- IMAGE_TOP -->");
@@ -200,6 +204,24 @@ TEST(HtmlTemplateLines, PictureAndNameStayOnTheirLines) {
     EXPECT_EQ(DecodeUrlText(UrlText(c.picture)), c.picture);
   }
   EXPECT_EQ(DecodeUrlText("50%%2x%41%4"), "50%%2xA%4");
+}
+
+// Without the maker's address the "<!-- URL:" comment is empty and the picture has no link;
+// every other line stays as it is.
+TEST(HtmlTemplateLines, WithoutMakerAddressNoUrlAndNoLink) {
+  const auto with = HtmlTemplateLines(ExampleSig(), ExampleShown(), "sun.png", "now", "x", kMaker);
+  const auto without = HtmlTemplateLines(ExampleSig(), ExampleShown(), "sun.png", "now", "x", "");
+  std::vector<std::string> expected = with;
+  expected[1] = "<!-- URL:  -->";
+  const auto picture = std::find(expected.begin(), expected.end(),
+                                 "<a href=\"" + kMaker +
+                                     "\"><img border=\"0\" alt=\"Created by Nimbalo\" "
+                                     "src=\"%IMAGEPATH%sun.png\"></a><BR>");
+  ASSERT_NE(picture, expected.end());
+  *picture = "<img border=\"0\" alt=\"Created by Nimbalo\" src=\"%IMAGEPATH%sun.png\"><BR>";
+  EXPECT_EQ(without, expected);
+  for (const std::string& line : without)
+    EXPECT_EQ(line.find("href"), std::string::npos) << line;
 }
 
 TEST(StyleTags, OpenAndCloseInTheSameOrder) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "base/program_info.h"
 #include "designer/template_document.h"
 #include "designer/template_reader.h"
 #include "signature/generator.h"
@@ -29,6 +30,20 @@ std::vector<std::string> Entries(const std::string& folder) {
 // The lines of a file, with the save time of an HTML template's third line blanked.
 Lines WithoutSaveTime(Lines lines) {
   if (lines.size() > 2 && lines[2].starts_with("<!-- TEMPLATE CREATED: ")) lines[2] = "-";
+  return lines;
+}
+
+// The built-in templates name no address; saved by a build that names one, they carry it in
+// the URL comment and around the picture.
+Lines WithMakerAddress(Lines lines) {
+  const std::string address = MakerAddress;
+  if (address.empty()) return lines;
+  for (std::string& line : lines) {
+    if (line == "<!-- URL:  -->") line = "<!-- URL: " + address + " -->";
+    if (line.starts_with("<img ")) {
+      line = "<a href=\"" + address + "\">" + line.substr(0, line.size() - 4) + "</a><BR>";
+    }
+  }
   return lines;
 }
 
@@ -332,7 +347,7 @@ TEST_F(SaveTemplateTest, BuiltInTemplatesSaveBackUnchanged) {
     ASSERT_TRUE(Load(c.name).has_value()) << c.file;
     ASSERT_TRUE(Save(c.name, true).has_value()) << c.file;
     EXPECT_EQ(WithoutSaveTime(SplitLines(test::ReadFile(TemplatesFolder() + c.file))),
-              WithoutSaveTime(SplitLines(test::ReadFile(data + "/" + c.file))))
+              WithMakerAddress(WithoutSaveTime(SplitLines(test::ReadFile(data + "/" + c.file)))))
         << c.file;
   }
   EXPECT_EQ(Entries(ImagesFolder()), (Lines{"eyes.gif", "sun_cloud.png"}));

@@ -59,5 +59,12 @@ TEST_F(ObservationUrlTest, StationIdKeptAsTypedExceptUnsafeBytes) {
   }
 }
 
+// A weather service asks for an agent that says who asks, with or without the maker's address.
+TEST(DownloadAgent, NamesTheProgram) {
+  EXPECT_EQ(DownloadAgent(""), std::string("Nimbalo/") + NIMBALO_VERSION);
+  EXPECT_EQ(DownloadAgent("https://nimbalo.test"), "Nimbalo https://nimbalo.test");
+  EXPECT_EQ(DownloadAgent(), DownloadAgent(MakerAddress));
+}
+
 }  // namespace
 }  // namespace nimbalo

@@ -166,9 +166,21 @@ TEST_F(GenerateSignaturesTest, CreatedByLine) {
 }
 
 TEST_F(GenerateSignaturesTest, CreatedByForms) {
-  const std::string lead = std::string("Created by ") + ProgramTitle + " \x95 ";
-  EXPECT_EQ(CreatedByText(), lead + MakerAddress);
-  EXPECT_EQ(CreatedByHtml(), lead + "<a href=\"" + MakerAddress + "\">" + MakerAddress + "</a>");
+  const std::string lead = std::string("Created by ") + ProgramTitle;
+  struct Form {
+    std::string address, text, html;
+  };
+  for (const Form& f : {
+           // A build without the maker's address: no bullet, no address, no link.
+           Form{"", lead, lead},
+           Form{"https://nimbalo.test", lead + " \x95 https://nimbalo.test",
+                lead + " \x95 <a href=\"https://nimbalo.test\">https://nimbalo.test</a>"},
+       }) {
+    EXPECT_EQ(CreatedByText(f.address), f.text) << f.address;
+    EXPECT_EQ(CreatedByHtml(f.address), f.html) << f.address;
+  }
+  EXPECT_EQ(CreatedByText(), CreatedByText(MakerAddress));
+  EXPECT_EQ(CreatedByHtml(), CreatedByHtml(MakerAddress));
 
   RequiredTemplates();
   struct Case {

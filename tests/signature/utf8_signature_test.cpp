@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/encoding.h"
 #include "signature/generator.h"
 #include "tests/signature/signature_fixture.h"
 
@@ -47,8 +48,7 @@ TEST_F(Utf8SignatureTest, LinkedCreatedByLineTurnsPlain) {
   Signature("SIG_nb_text.txt", "w\r\n" + CreatedByHtml() + "\r\n");
   ASSERT_TRUE(RefreshUtf8Signature(Options.SigFolder, "nb_html.htm"));
   const std::string copy = Copy();
-  EXPECT_EQ(copy.rfind("w\nCreated by ", 0), 0u) << copy;
-  EXPECT_NE(copy.find(" \xE2\x80\xA2 "), std::string::npos) << copy;
+  EXPECT_EQ(copy, "w\n" + Cp1252ToUtf8(CreatedByText()) + "\n");
   EXPECT_EQ(copy.find("href"), std::string::npos) << copy;
 }
 

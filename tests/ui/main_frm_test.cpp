@@ -18,6 +18,7 @@
 #include "platform/registry.h"
 #include "tests/support/test_home.h"
 #include "tests/ui/qt_test_support.h"
+#include "ui/about_box.h"
 #include "ui/event_sound.h"
 #include "ui/image_button.h"
 #include "ui/qt_text.h"
@@ -84,6 +85,9 @@ class MainFrmTest : public QObject {
   void unwritableSigsFolderStopsTheCreation();
   void settingsOkSavesAndReloadsCancelOnlyRefreshes();
   void minimizedSwitchStartsHidden();
+  void copyWithoutSignatureSaysSo();
+  void documentWithoutOpenerSaysSo();
+  void aboutBoxNamesTheLicenceAndTheAddressWhenThereIsOne();
 
  private:
   TMainFrm& Create(const QStringList& arguments = {QStringLiteral("nimbalo")});
@@ -407,12 +411,69 @@ void MainFrmTest::trayMenuEntriesReachTheirCommands() {
   trigger("About2");
   QCOMPARE(aboutTitle, QStringLiteral("AboutBox"));
 
-  // The update check starts (nothing answers at the tests' update address).
+  // The update check starts; nothing answers at the tests' update address, and the notice
+  // says so.
   QVERIFY(frm.Checkforprogramupdates1->isEnabled());
+  QString answer;
+  test::OnNextModal([&answer](QWidget* modal) {
+    answer = modal->findChild<QLabel*>("UpdateNoticeText")->text();
+    static_cast<QDialog*>(modal)->accept();
+  });
   trigger("Checkforprogramupdates1");
   QVERIFY(frm.ManualUpdateCheck);
   QVERIFY(frm.AutoUpgrader.Busy());
   QTRY_VERIFY_WITH_TIMEOUT(!frm.AutoUpgrader.Busy(), 20000);
+  QTRY_VERIFY(!answer.isEmpty());
+  QVERIFY(!frm.ManualUpdateCheck);
+}
+
+void MainFrmTest::copyWithoutSignatureSaysSo() {
+  TMainFrm& frm = Create();
+  frm.FormCreate();
+  QGuiApplication::clipboard()->setText(QStringLiteral("the user's own"));
+  frm.CopyBtnClick();
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own"));
+  QVERIFY(notices_.Shown.empty());
+  QCOMPARE(prompt_.Calls.size(), std::size_t{1});
+  QCOMPARE(prompt_.Calls[0].Text, std::string("There is no signature to copy yet.\n\nPress "
+                                              "\"Create Signature\" to make one first."));
+  QCOMPARE(prompt_.Calls[0].Caption, std::string("Information"));
+}
+
+void MainFrmTest::documentWithoutOpenerSaysSo() {
+  TMainFrm& frm = Create();
+  frm.FormCreate();
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(home_->Root()));  // no xdg-open there
+  // A missing document: nothing happens.
+  frm.OpenDocument(DataFolder + "NimbaloHelp.html");
+  QVERIFY(prompt_.Calls.empty());
+  // F1 opens the manual in the data folder.
+  test::WriteFile(DataFolder + "NimbaloHelp.html", "<html></html>");
+  QTest::keyClick(&frm, Qt::Key_F1);
+  qputenv("PATH", path);
+  QCOMPARE(prompt_.Calls.size(), std::size_t{1});
+  QCOMPARE(prompt_.Calls[0].Text,
+           std::string("No program to open NimbaloHelp.html was found.\n\nNimbalo opens "
+                       "documents and web pages with xdg-open, of the package xdg-utils: please "
+                       "install it."));
+  QCOMPARE(prompt_.Calls[0].Caption, std::string("Error"));
+}
+
+void MainFrmTest::aboutBoxNamesTheLicenceAndTheAddressWhenThereIsOne() {
+  for (const std::string address : {"", "https://nimbalo.test"}) {
+    TAboutBox about(nullptr, address);
+    auto* licence = about.findChild<QLabel*>("AboutLicence");
+    QVERIFY(licence != nullptr);
+    QCOMPARE(licence->text(), QStringLiteral("Nimbalo is free software under the GNU General "
+                                             "Public License, version 3 or later."));
+    auto* link = about.findChild<QLabel*>("AboutAddress");
+    QCOMPARE(link != nullptr, !address.empty());
+    if (link != nullptr) {
+      QCOMPARE(link->text(),
+               QStringLiteral("<a href=\"https://nimbalo.test\">https://nimbalo.test</a>"));
+    }
+  }
 }
 
 void MainFrmTest::exitEndsTheEventLoop() {

@@ -36,6 +36,7 @@
 #include "ui/tray_icon.h"
 #include "weather/last_report.h"
 #include "weather/weather.h"
+#include "update/update_url.h"
 
 namespace nimbalo {
 
@@ -93,6 +94,7 @@ class SettingsFrmTest : public QObject {
   void copySigFilenameToTheClipboard();
   void mainWindowOpensTheRealDialog();
   void applyShowsTheWeatherInNewUnitsAtOnce();
+  void autoUpdateIsOffWithoutUpdateAddress();
 
  private:
   // A new dialog, shown and active, as the opener makes it.
@@ -665,6 +667,28 @@ void SettingsFrmTest::applyShowsTheWeatherInNewUnitsAtOnce() {
                         "Currently in Alabaster, Alabama Mostly Cloudy, 7°C Wind:NW-320° at 4KT"));
   QCOMPARE(frm.TempLBL->text(), QString::fromUtf8("7°C"));
   TTrayIcon::SetTrayAvailability(nullptr);
+}
+
+// A build without update address never checks: the box is off and cannot be ticked, and the
+// stored setting is kept as it was.
+void SettingsFrmTest::autoUpdateIsOffWithoutUpdateAddress() {
+  const QByteArray configured = qgetenv("NIMBALO_UPDATE_URL");
+  for (const bool withAddress : {true, false}) {
+    if (withAddress) {
+      qputenv("NIMBALO_UPDATE_URL", QByteArrayLiteral("http://127.0.0.1:9/update.txt"));
+    } else {
+      qunsetenv("NIMBALO_UPDATE_URL");
+    }
+    if (!withAddress && !UpdateInfoUrl().empty()) continue;  // this build names an address
+    Options.AutoUpdate = true;
+    TSettingsFrm& frm = Open();
+    QCheckBox* box = frm.MiscPage->AutoUpdateChk;
+    QCOMPARE(box->isEnabled(), withAddress);
+    QCOMPARE(box->isChecked(), withAddress);
+    QVERIFY(frm.ReadControls().AutoUpdateChk);
+    Close();
+  }
+  qputenv("NIMBALO_UPDATE_URL", configured);
 }
 
 }  // namespace nimbalo

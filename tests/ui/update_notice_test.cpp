@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/startup.h"
+#include "base/program_info.h"
 #include "config/options.h"
 #include "platform/registry.h"
 #include "tests/support/http_test_server.h"
@@ -58,7 +59,9 @@ class UpdateNoticeTest : public QObject {
   void answers();
 
   void menuCommandReportsTheLatestVersion();
-  void missingFileIsSilentAndKeepsTheDate();
+  void missingFileIsAnsweredOnRequestAndCountsAsTodaysCheck();
+  void offlineFailureKeepsTheDate();
+  void withoutAddressTheMenuCommandAsksNothing();
   void laterAndYesCountAsTodaysCheck();
 
  private:
@@ -208,7 +211,8 @@ void UpdateNoticeTest::answers() {
 
 void UpdateNoticeTest::menuCommandReportsTheLatestVersion() {
   server_->Serve("/update.txt",
-                 test::HttpTestResponse::Text(200, "#version=1.50\r\n#url=http://a.example/\r\n"));
+                 test::HttpTestResponse::Text(200, std::string("#version=") + ProgramVersion +
+                                                       "\r\n#url=http://a.example/\r\n"));
   TMainFrm& frm = Create();
   Options.UpdateCheckDate = "a day long gone";
   frm.TrayPopupMenu->findChild<QAction*>("Checkforprogramupdates1")->trigger();
@@ -228,17 +232,74 @@ void UpdateNoticeTest::menuCommandReportsTheLatestVersion() {
   QCOMPARE(frm.StatusPanel->text(), QStringLiteral("AutoUpdate: No Update available"));
 }
 
-void UpdateNoticeTest::missingFileIsSilentAndKeepsTheDate() {
+void UpdateNoticeTest::missingFileIsAnsweredOnRequestAndCountsAsTodaysCheck() {
   TMainFrm& frm = Create();  // the server has no such file: 404
+  frm.AutoUpgrader.IsOnline = [] { return true; };
   Options.UpdateCheckDate = "a day long gone";
   frm.SetStatusText("before");
+  QString answer;
+  AnswerNextNotice("OkButton", &answer);
   frm.Checkforprogramupdates1Click();
   QTRY_VERIFY_WITH_TIMEOUT(!frm.AutoUpgrader.Busy(), 20000);
   QCOMPARE(server_->RequestCount(), std::size_t{1});
+  QCOMPARE(answer, QStringLiteral("The update information is not available at the moment (HTTP "
+                                  "error 404).<br><br>Please try again later."));
   QVERIFY(prompt_.Calls.empty());
   QCOMPARE(frm.StatusPanel->text(), QStringLiteral("before"));
+  QCOMPARE(Options.UpdateCheckDate, ShortDateToday());
+  QVERIFY(!frm.ManualUpdateCheck);  // answered: a later "no update" report is no answer to it
+
+  // The daily check fails without a notice, and it is not asked again at the next weather
+  // tick.
+  Options.UpdateCheckDate = "a day long gone";
+  frm.StartUpdateCheck();
+  QTRY_VERIFY_WITH_TIMEOUT(!frm.AutoUpgrader.Busy(), 20000);
+  QCOMPARE(server_->RequestCount(), std::size_t{2});
+  QCOMPARE(Options.UpdateCheckDate, ShortDateToday());
+  Options.UpdateInterval = 1000;
+  Options.AutoUpdate = true;
+  frm.Weather.WeatherTimerTimer();
+  QTest::qWait(50);
+  QVERIFY(!frm.AutoUpgrader.Busy());
+  QCOMPARE(server_->RequestCount(), std::size_t{2});
+}
+
+// Offline nothing was asked: the next weather tick tries again.
+void UpdateNoticeTest::offlineFailureKeepsTheDate() {
+  TMainFrm& frm = Create();
+  frm.AutoUpgrader.InfoFileURL =
+      "http://127.0.0.1:" + std::to_string(test::UnusedLocalPort()) + "/update.txt";
+  Options.UpdateCheckDate = "a day long gone";
+  frm.StartUpdateCheck();
+  QTRY_VERIFY_WITH_TIMEOUT(!frm.AutoUpgrader.Busy(), 20000);
   QCOMPARE(Options.UpdateCheckDate, std::string("a day long gone"));
-  QVERIFY(frm.ManualUpdateCheck);  // still waiting for its "no update" report
+  QVERIFY(prompt_.Calls.empty());
+}
+
+void UpdateNoticeTest::withoutAddressTheMenuCommandAsksNothing() {
+  TMainFrm& frm = Create();
+  frm.AutoUpgrader.InfoFileURL.clear();
+  Options.UpdateCheckDate = "a day long gone";
+  frm.TrayPopupMenu->findChild<QAction*>("Checkforprogramupdates1")->trigger();
+  QVERIFY(!frm.AutoUpgrader.Busy());
+  QCOMPARE(prompt_.Calls.size(), std::size_t{1});
+  QCOMPARE(prompt_.Calls[0].Text,
+           std::string("This build of Nimbalo does not check for updates itself: it is updated "
+                       "by the package manager that installed it, or by building a newer version "
+                       "from source."));
+  QCOMPARE(prompt_.Calls[0].Caption, std::string("Information"));
+  QVERIFY(prompt_.Calls[0].Icon == PromptIcon::Information);
+  QVERIFY(!frm.ManualUpdateCheck);
+
+  // Nor do the automatic and the daily check.
+  Options.AutoUpdate = true;
+  frm.ConfigureUpdateCheck(true, HttpProxySettings{});
+  QVERIFY(!frm.AutoUpgrader.AutoCheck());
+  frm.StartUpdateCheck();
+  QVERIFY(!frm.AutoUpgrader.Busy());
+  QTest::qWait(50);
+  QCOMPARE(server_->RequestCount(), std::size_t{0});
+  QCOMPARE(Options.UpdateCheckDate, std::string("a day long gone"));
 }
 
 void UpdateNoticeTest::laterAndYesCountAsTodaysCheck() {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "base/paths.h"
+#include "base/program_info.h"
 #include "config/ezcrypt.h"
 #include "config/options.h"
+#include "net/observation_url.h"
 #include "platform/queue_dispatcher.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/test_home.h"
@@ -116,8 +118,11 @@ TEST_F(WeatherDownloadTest, SuccessStoresParsesAndShows) {
             "C)\r\nAlabaster, Alabama");
   EXPECT_EQ(host_.generated, 0);  // nobody asked for signatures
   const auto request = server_.Requests().back();
-  EXPECT_EQ(request.Header("Referer"), "https://nimbalo.example.org");
-  EXPECT_EQ(request.Header("User-Agent"), "Nimbalo https://nimbalo.example.org");
+  // No Referer without the maker's address.
+  const std::string maker = MakerAddress;
+  EXPECT_EQ(request.Header("Referer"),
+            maker.empty() ? std::nullopt : std::optional<std::string>(maker));
+  EXPECT_EQ(request.Header("User-Agent"), DownloadAgent());
 
   // Without present weather the hint falls back to the sky.
   std::string no_weather = kReport;
