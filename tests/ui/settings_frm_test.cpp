@@ -34,9 +34,9 @@
 #include "ui/settings_page_misc.h"
 #include "ui/settings_page_signature.h"
 #include "ui/tray_icon.h"
+#include "update/update_url.h"
 #include "weather/last_report.h"
 #include "weather/weather.h"
-#include "update/update_url.h"
 
 namespace nimbalo {
 
