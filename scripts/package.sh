@@ -5,7 +5,8 @@
 # Usage: scripts/package.sh [BUILD_DIR]   (default build-package)
 # NIMBALO_HOMEPAGE and NIMBALO_UPDATE_URL, when set, become the build settings of the same
 # names (the maker's web address and the update-information address); unset, the package
-# names no address and never asks about updates.
+# names no address and never asks about updates. NIMBALO_PACKAGE_CONTACT ("Name <address>")
+# is the package's maintainer; unset, DEBFULLNAME and DEBEMAIL, else the user at this machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-package}"
@@ -24,7 +25,8 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DNIMBALO_BUILD_TESTS=OFF -DNIMBALO_BUILD_BENCH=OFF -DNIMBALO_BUILD_GUI=ON \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
   -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" \
-  -DNIMBALO_HOMEPAGE="${NIMBALO_HOMEPAGE:-}" -DNIMBALO_UPDATE_URL="${NIMBALO_UPDATE_URL:-}"
+  -DNIMBALO_HOMEPAGE="${NIMBALO_HOMEPAGE:-}" -DNIMBALO_UPDATE_URL="${NIMBALO_UPDATE_URL:-}" \
+  -DNIMBALO_PACKAGE_CONTACT="${NIMBALO_PACKAGE_CONTACT:-}"
 cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/nimbalo_*.deb
 (cd "$build" && cpack -G DEB)

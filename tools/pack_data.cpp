@@ -1,5 +1,6 @@
-// Build-time tool: writes a C++ source that holds the given data files.
-// Usage: pack_data OUTPUT.cpp BASE_FOLDER LIST_FILE   (LIST_FILE: one relative path a line)
+// Build-time tool: writes a C++ source that holds the given data files, with every
+// "@PROGRAM_TITLE@" replaced by TITLE, so that the files never spell the version themselves.
+// Usage: pack_data OUTPUT.cpp BASE_FOLDER LIST_FILE TITLE   (LIST_FILE: one relative path a line)
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -9,10 +10,12 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: pack_data OUTPUT.cpp BASE_FOLDER LIST_FILE\n";
+  if (argc != 5) {
+    std::cerr << "usage: pack_data OUTPUT.cpp BASE_FOLDER LIST_FILE TITLE\n";
     return 2;
   }
+  const std::string placeholder = "@PROGRAM_TITLE@";
+  const std::string title = argv[4];
   const std::string base = argv[2];
   std::ifstream list(argv[3]);
   std::vector<std::string> paths;
@@ -28,7 +31,11 @@ int main(int argc, char** argv) {
       std::cerr << "pack_data: cannot read " << base << "/" << paths[i] << "\n";
       return 1;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (auto at = bytes.find(placeholder); at != std::string::npos;
+         at = bytes.find(placeholder, at + title.size())) {
+      bytes.replace(at, placeholder.size(), title);
+    }
     out << "const unsigned char f" << i << "[] = {";
     for (std::size_t k = 0; k < bytes.size(); ++k) {
       out << (k % 24 == 0 ? "\n" : "")

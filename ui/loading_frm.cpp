@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QPainter>
 #include <QScreen>
 
@@ -35,7 +36,15 @@ void TLoadingFrm::ShowNow() {
 }
 
 void TLoadingFrm::paintEvent(QPaintEvent*) {
-  QPainter(this).drawPixmap(0, 0, picture_);
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, picture_);
+  // The version is drawn, not part of the picture, so that it is always the program's own.
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(16);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(QColor(0x2f, 0x86, 0xf0));
+  painter.drawText(QPointF(294, 56), QStringLiteral("v" NIMBALO_SHORT_VERSION));
 }
 
 void TLoadingFrm::changeEvent(QEvent* event) {
