@@ -111,11 +111,11 @@ void TTrayIcon::MakeIcon() {
   icon_->setVisible(icon_wanted_);
 }
 
-void TTrayIcon::ShowIcon() {
+void TTrayIcon::ShowIcon(bool trayAvailable) {
   icon_wanted_ = true;
   if (icon_) {
     icon_->show();
-  } else if (TrayAvailable()) {
+  } else if (trayAvailable) {
     MakeIcon();
   }
 }
@@ -128,8 +128,9 @@ void TTrayIcon::Hide(bool explainWithoutTray) {
   if (app_hidden_ || ending_ || !window_) return;
   // From the first hide on the icon stays; asked for before a notification area exists, it
   // is made as soon as one appears.
-  ShowIcon();
-  if (!TrayAvailable()) {
+  const bool trayAvailable = TrayAvailable();
+  ShowIcon(trayAvailable);
+  if (!trayAvailable) {
     waiting_for_tray_ = true;
     window_->showMinimized();
     if (!explainWithoutTray) return;

@@ -58,7 +58,7 @@ class TTrayIcon : public QObject {
 
  private:
   void Hide(bool explainWithoutTray);
-  void ShowIcon();
+  void ShowIcon(bool trayAvailable);
   void MakeIcon();
   void Activated(QSystemTrayIcon::ActivationReason reason);
 
