@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth imagemagick
+  libxcb1-dev dbus python3-dbus python3-gi
   weather-util-data
   python3 clang-format
 )

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QSystemTrayIcon>
 #include <functional>
+#include <memory>
 
 class QMenu;
 class QWidget;
@@ -19,8 +20,10 @@ class TTrayIcon : public QObject {
  public:
   TTrayIcon(QWidget* window, QMenu* popupMenu);
 
-  // Whether the desktop has a notification area; replaceable for tests (nullptr restores
-  // the desktop's answer).
+  // Whether the desktop has a notification area: a StatusNotifier host on the session bus
+  // or an XEmbed tray on the X display. Asks without making a tray icon, for Qt settles on
+  // D-Bus or XEmbed for good when it makes its first one. Replaceable for tests (nullptr
+  // restores the desktop's answer).
   static bool TrayAvailable();
   static void SetTrayAvailability(std::function<bool()> probe);
 
@@ -29,7 +32,7 @@ class TTrayIcon : public QObject {
 
   // The tooltip: `hint`, or the application title while it is empty.
   void SetHint(const QString& hint);
-  QString Hint() const { return icon_.toolTip(); }
+  QString Hint() const { return hint_; }
 
   // Hides the window into the notification area. Without a notification area there would
   // be no way back, so the window is minimised to the task bar instead and the user is
@@ -40,8 +43,9 @@ class TTrayIcon : public QObject {
   // Hides the window at once and keeps the program from showing it when it starts. Without
   // a notification area nothing is said: the panel is usually just late.
   void StartMinimized();
-  // A window left on the task bar for want of a notification area goes into the one that
-  // has appeared since. Cheap when there is nothing to do; called by the one-second clock.
+  // The icon asked for is made once a notification area exists, and a window left on the
+  // task bar for want of one goes into it. Cheap when there is nothing to do; called by the
+  // one-second clock.
   void CheckNotificationArea();
 
   bool AppHidden() const { return app_hidden_; }
@@ -49,14 +53,22 @@ class TTrayIcon : public QObject {
   // The program is ending: hiding and restoring do nothing from now on.
   void SetEnding() { ending_ = true; }
 
-  QSystemTrayIcon& Icon() { return icon_; }
+  // The icon, made now if the notification area has not appeared yet (for tests).
+  QSystemTrayIcon& Icon();
 
  private:
   void Hide(bool explainWithoutTray);
+  void ShowIcon(bool trayAvailable);
+  void MakeIcon();
   void Activated(QSystemTrayIcon::ActivationReason reason);
 
   QPointer<QWidget> window_;
-  QSystemTrayIcon icon_;
+  QPointer<QMenu> menu_;
+  QString hint_;
+  // Made only once there is a notification area: a panel that starts after the program
+  // (login) gets the icon over D-Bus if it speaks StatusNotifierItem.
+  std::unique_ptr<QSystemTrayIcon> icon_;
+  bool icon_wanted_ = false;
   bool app_hidden_ = false;
   bool starts_minimized_ = false;
   bool ending_ = false;

@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""The tray over D-Bus (StatusNotifierItem), as a panel sees it.
+
+On a private session bus, with a watcher and host of its own, runs the desktop program
+started hidden (/minimized) with the weather served from the loopback, and walks through:
+a watcher that appears after the program's start gets the item; the item's tooltip holds the
+weather and its pixmaps go up to 64x64; a restarted watcher gets the item again; the menu
+(com.canonical.dbusmenu) holds the signatures, the chosen one checked, and "Exit", which,
+clicked over D-Bus, ends the program with exit code 0.
+Usage: status_notifier_check.py PROGRAM WEATHER_REPORT
+Exits 77 (skipped) without dbus-daemon, Xvfb or python3-dbus/python3-gi.
+"""
+import functools
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SKIP = 77
+try:
+    import dbus
+    import dbus.service
+    from dbus.mainloop.glib import DBusGMainLoop
+    from gi.repository import GLib
+except ImportError as error:
+    print(f"SKIP: {error}")
+    sys.exit(SKIP)
+for tool in ("dbus-daemon", "Xvfb"):
+    if shutil.which(tool) is None:
+        print(f"SKIP: no {tool}")
+        sys.exit(SKIP)
+
+WATCHER = "org.kde.StatusNotifierWatcher"
+ITEM = "org.kde.StatusNotifierItem"
+MENU = "com.canonical.dbusmenu"
+PROPS = "org.freedesktop.DBus.Properties"
+
+# Qt asks the watcher through a dynamic interface: without introspection data it does not
+# see the properties and falls back to XEmbed.
+INTROSPECTION = """<node><interface name="org.kde.StatusNotifierWatcher">
+<method name="RegisterStatusNotifierItem"><arg name="service" type="s" direction="in"/></method>
+<method name="RegisterStatusNotifierHost"><arg name="service" type="s" direction="in"/></method>
+<property name="RegisteredStatusNotifierItems" type="as" access="read"/>
+<property name="IsStatusNotifierHostRegistered" type="b" access="read"/>
+<property name="ProtocolVersion" type="i" access="read"/>
+<signal name="StatusNotifierItemRegistered"><arg type="s"/></signal>
+<signal name="StatusNotifierItemUnregistered"><arg type="s"/></signal>
+<signal name="StatusNotifierHostRegistered"/>
+</interface></node>"""
+
+
+class Watcher(dbus.service.Object):
+    """A watcher that is also the host, on a connection of its own (restartable)."""
+
+    def __init__(self, address):
+        self.bus = dbus.bus.BusConnection(address)
+        self.items = []
+        super().__init__(self.bus, "/StatusNotifierWatcher")
+        self.name = dbus.service.BusName(WATCHER, self.bus)
+
+    def stop(self):
+        self.remove_from_connection()
+        del self.name  # releases the name while the connection is still open
+        self.bus.close()
+
+    @dbus.service.method(WATCHER, in_signature="s", sender_keyword="sender")
+    def RegisterStatusNotifierItem(self, service, sender):
+        # Qt passes its item's bus name; a path alone would mean the sender's name.
+        self.items.append(sender if service.startswith("/") else service)
+        self.StatusNotifierItemRegistered(service)
+
+    @dbus.service.method(WATCHER, in_signature="s")
+    def RegisterStatusNotifierHost(self, service):
+        pass
+
+    @dbus.service.signal(WATCHER, signature="s")
+    def StatusNotifierItemRegistered(self, service):
+        pass
+
+    @dbus.service.method(PROPS, in_signature="ss", out_signature="v")
+    def Get(self, interface, name):
+        return self.GetAll(interface)[name]
+
+    @dbus.service.method(PROPS, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, interface):
+        return {
+            "RegisteredStatusNotifierItems": dbus.Array(self.items, signature="s"),
+            "IsStatusNotifierHostRegistered": True,
+            "ProtocolVersion": dbus.Int32(0),
+        }
+
+    @dbus.service.method("org.freedesktop.DBus.Introspectable", out_signature="s")
+    def Introspect(self):
+        return INTROSPECTION
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def spin_until(condition, seconds):
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        if condition():
+            return True
+        time.sleep(0.05)
+    return condition()
+
+
+def fail(message):
+    print(f"FAIL: {message}")
+    sys.exit(1)
+
+
+def menu_entries(layout):
+    """(id, properties, children) of a GetLayout node, recursively flattened."""
+    node_id, properties, children = layout
+    yield int(node_id), properties, children
+    for child in children:
+        yield from menu_entries(child)
+
+
+def main():
+    program, report = sys.argv[1], sys.argv[2]
+    DBusGMainLoop(set_as_default=True)
+    work = tempfile.mkdtemp(prefix="nimbalo-sni-")
+    processes = []
+    try:
+        bus_daemon = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        processes.append(bus_daemon)
+        address = bus_daemon.stdout.readline().strip()
+        # Qt's offscreen platform has no D-Bus tray: a display of its own, without a tray.
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24",
+                                 "-nolisten", "tcp"], stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, text=True)
+        processes.append(xvfb)
+        display = ":" + xvfb.stdout.readline().strip()
+
+        served = os.path.join(work, "www")
+        os.makedirs(served)
+        shutil.copy(report, os.path.join(served, "KEET.TXT"))
+        handler = functools.partial(QuietHandler, directory=served)
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+
+        config = os.path.join(work, ".config")
+        os.makedirs(os.path.join(config, "nimbalo"))
+        with open(os.path.join(config, "nimbalo", "hkcu.reg"), "w", newline="") as reg:
+            reg.write("Windows Registry Editor Version 5.00\r\n\r\n"
+                      "[HKEY_CURRENT_USER\\Software\\Corvane\\Nimbalo]\r\n"
+                      '"CityState"="Alabaster, Alabama"\r\n"StationID"="KEET"\r\n'
+                      '"SigOnStart"=dword:00000001\r\n"LaunchStartUp"=dword:00000000\r\n'
+                      '"Sig_File"="nb_text.txt"\r\n')
+        templates = os.path.join(work, ".local", "share", "Nimbalo", "templates")
+        os.makedirs(templates)
+        for template in ("nb_html.htm", "nb_text.txt"):
+            with open(os.path.join(templates, template), "w") as out:
+                out.write("%Temp%\n")
+        env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=config,
+                   XDG_DATA_HOME=os.path.join(work, ".local", "share"),
+                   XDG_CACHE_HOME=os.path.join(work, ".cache"), XDG_RUNTIME_DIR="",
+                   TMPDIR=work, DBUS_SESSION_BUS_ADDRESS=address, QT_QPA_PLATFORM="xcb", DISPLAY=display,
+                   NIMBALO_OBSERVATION_URL=f"http://127.0.0.1:{server.server_address[1]}/",
+                   NIMBALO_UPDATE_URL="")
+        env.pop("WAYLAND_DISPLAY", None)
+        log = open(os.path.join(work, "nimbalo.log"), "w")
+        nimbalo = subprocess.Popen([program, "/minimized"], env=env, stdout=log, stderr=log)
+        processes.append(nimbalo)
+
+        # The panel starts after the program (the login case).
+        spin_until(lambda: False, 3)
+        if nimbalo.poll() is not None:
+            fail(f"the program ended at once ({nimbalo.returncode})")
+        watcher = Watcher(address)
+        if not spin_until(lambda: watcher.items, 10):
+            fail("a watcher that appeared after the start did not get the item")
+        print("late watcher: item registered as", watcher.items[0])
+
+        client = dbus.bus.BusConnection(address)
+        item = client.get_object(watcher.items[0], "/StatusNotifierItem")
+        properties = dbus.Interface(item, PROPS)
+
+        def tooltip():
+            return str(properties.Get(ITEM, "ToolTip")[2])
+
+        if not spin_until(lambda: "44" in tooltip(), 15):
+            fail(f"no weather in the tooltip: {tooltip()!r}")
+        print("tooltip:", tooltip().replace("\n", " | "))
+        sizes = sorted({(int(w), int(h)) for w, h, _ in properties.Get(ITEM, "IconPixmap")})
+        if not sizes or max(sizes) != (64, 64):
+            fail(f"pixmaps: {sizes}")
+        print("pixmaps:", sizes)
+
+        watcher.stop()
+        watcher = Watcher(address)
+        if not spin_until(lambda: watcher.items, 10):
+            fail("a restarted watcher did not get the item")
+        print("restarted watcher: item registered again")
+
+        menu = dbus.Interface(
+            client.get_object(watcher.items[0], properties.Get(ITEM, "Menu")), MENU)
+        entries = list(menu_entries(menu.GetLayout(0, -1, [])[1]))
+        labels = {str(p.get("label", "")).replace("_", ""): (i, p) for i, p, _ in entries}
+        for name, checked in (("Default Signature", 0), ("Text Only", 1)):
+            if name not in labels:
+                fail(f"no signature entry {name}: {sorted(labels)}")
+            if int(labels[name][1].get("toggle-state", -1)) != checked:
+                fail(f"{name} toggle-state {labels[name][1].get('toggle-state')}")
+        if "Exit" not in labels:
+            fail(f"no Exit entry: {sorted(labels)}")
+        print("menu: Default Signature, Text Only (checked), ..., Exit")
+
+        menu.Event(labels["Exit"][0], "clicked", dbus.Int32(0, variant_level=1),
+                   dbus.UInt32(0))
+        try:
+            code = nimbalo.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            fail("Exit clicked over D-Bus did not end the program")
+        if code != 0:
+            fail(f"exit code {code}")
+        print("Exit over D-Bus: ended with 0")
+        print("PASS")
+    finally:
+        for process in processes:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
