@@ -12,7 +12,9 @@ packages=(
   libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  qt6-wayland
   xvfb xauth imagemagick
+  weston dbus at-spi2-core python3-pyatspi
   weather-util-data
   python3 clang-format
 )
