@@ -8,7 +8,9 @@
 
 #include "config/options.h"
 
+class QDialogButtonBox;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 
 namespace nimbalo {
@@ -43,6 +45,9 @@ class TSettingsFrm : public QDialog {
   // A mail program was chosen on the " Email Tools " page.
   bool MailClientConfigured = false;
 
+  // The pages scroll inside PageScroller where the screen is too small for them; the
+  // buttons below it stay in view.
+  QScrollArea* PageScroller = nullptr;
   QTabWidget* PageControl = nullptr;
   TCityPage* CityPage = nullptr;
   TSignaturePage* SignaturePage = nullptr;
@@ -53,6 +58,7 @@ class TSettingsFrm : public QDialog {
   QPushButton* acBitBtn1 = nullptr;  // "OK"
   QPushButton* acBitBtn2 = nullptr;  // "Cancel"
   QPushButton* acBitBtn3 = nullptr;  // "Apply"
+  QDialogButtonBox* Buttons = nullptr;
 
   // Puts the current settings into the controls.
   void LoadControls();
@@ -62,6 +68,10 @@ class TSettingsFrm : public QDialog {
   void acBitBtn3Click();
   // Whether the dialog may close; a first run without a chosen mail program may not.
   bool FormCloseQuery();
+
+  // Sizes the dialog for a screen with `room` free (its available geometry): the pages at
+  // their full size where they fit, otherwise as much of them as fits, with scroll bars.
+  void FitInto(const QSize& room);
 
   // OK, Cancel, Esc and the close box all pass the close check.
   void done(int result) override;
