@@ -2,8 +2,9 @@
 # The desktop program on a Wayland compositor: weston's headless backend on a private socket,
 # QT_QPA_PLATFORM=wayland, a private HOME and a loopback weather server. Checks from outside
 # that the main window is mapped (weston's scene graph), that the "Settings" button opens the
-# settings dialog (pressed through the accessibility bus), and that SIGTERM ends the program
-# with 0 and no crash report. Ends with 77 (skipped) when a tool it needs is missing.
+# settings dialog (pressed through the accessibility bus), that the program says it cannot
+# centre its windows there, and that SIGTERM ends it with 0 and no crash report. Ends with
+# 77 (skipped) when a tool it needs is missing.
 # Needs weston, qt6-wayland, dbus, at-spi2-core and python3-pyatspi.
 # Usage: tests/app/wayland_start_check.sh PROGRAM REPORT [SCREENSHOT]
 set -euo pipefail
@@ -126,6 +127,8 @@ if ended && grep -q 'platform plugin "wayland"' "$work/nimbalo.log"; then
 fi
 mapped "Nimbalo v1.5" || fail "the main window was not shown"
 echo "main window shown"
+grep -q "on Wayland the desktop places the windows" "$work/nimbalo.log" ||
+  fail "no word that the windows are not centred"
 
 press "Nimbalo v1.5" "Settings: weather station, signatures and mail program" >"$work/press.log" 2>&1 ||
   fail "$(cat "$work/press.log")"
