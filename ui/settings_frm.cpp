@@ -34,7 +34,15 @@ TSettingsFrm* SettingsFrm = nullptr;
 namespace {
 // What a window manager's title bar and borders add around the dialog, kept free as well.
 constexpr QSize kFrameAllowance(16, 40);
+// A panel the screen does not tell of (Wayland tells none), kept free as well.
+constexpr int kPanelAllowance = 48;
 }  // namespace
+
+QSize FreeRoom(const QScreen& screen) {
+  const QRect available = screen.availableGeometry();
+  if (available != screen.geometry()) return available.size();
+  return available.size() - QSize(0, kPanelAllowance);
+}
 
 TSettingsFrm::TSettingsFrm(SettingsHost& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -57,7 +65,7 @@ TSettingsFrm::TSettingsFrm(SettingsHost& host, QWidget* parent)
   CreatorPage->FillSignatureList();
   PageControl->setCurrentWidget(EmailPage);
   if (const QScreen* shown = parent != nullptr ? parent->screen() : screen())
-    FitInto(shown->availableGeometry().size());
+    FitInto(FreeRoom(*shown));
 }
 
 TSettingsFrm::~TSettingsFrm() {

@@ -10,6 +10,7 @@
 
 class QDialogButtonBox;
 class QPushButton;
+class QScreen;
 class QScrollArea;
 class QTabWidget;
 
@@ -86,6 +87,10 @@ class TSettingsFrm : public QDialog {
 
 // The open settings dialog; none while no dialog exists.
 extern TSettingsFrm* SettingsFrm;
+
+// The room a dialog may take on `screen`: its available geometry, less room for a panel
+// where the screen tells of none.
+QSize FreeRoom(const QScreen& screen);
 
 // Shows a new settings dialog modally over `parent`; on OK, `controls` receives its values
 // and the answer is true.

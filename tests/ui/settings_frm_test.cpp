@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -81,6 +82,7 @@ class SettingsFrmTest : public QObject {
   void frameAndPages();
   void fitsTheScreen_data();
   void fitsTheScreen();
+  void roomForAPanelTheScreenDoesNotTellOf();
   void measureIsShownAndSaved_data();
   void measureIsShownAndSaved();
   void firstRunCloseWaitsForAMailProgram();
@@ -216,6 +218,13 @@ void SettingsFrmTest::fitsTheScreen() {
     QVERIFY(at.top() >= scroller.geometry().bottom());
   }
   Close();
+}
+
+// The offscreen screen, as a Wayland one, gives its whole area as available.
+void SettingsFrmTest::roomForAPanelTheScreenDoesNotTellOf() {
+  const QScreen& screen = *QGuiApplication::primaryScreen();
+  QCOMPARE(screen.availableGeometry(), screen.geometry());
+  QCOMPARE(FreeRoom(screen), screen.geometry().size() - QSize(0, 48));
 }
 
 void SettingsFrmTest::measureIsShownAndSaved_data() {
