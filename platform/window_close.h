@@ -14,7 +14,7 @@ class WindowCloser {
   virtual void RequestClose(const std::string& lowerText) = 0;
 };
 
-// For window systems that offer no such request (Wayland, no display): does nothing.
+// Where no window is to be closed (no display, offscreen): does nothing.
 class NoWindowCloser : public WindowCloser {
  public:
   void RequestClose(const std::string&) override {}

@@ -12,8 +12,10 @@ packages=(
   libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  qt6-wayland
   xvfb xauth imagemagick
   libxcb1-dev dbus python3-dbus python3-gi
+  weston at-spi2-core python3-pyatspi
   weather-util-data
   python3 clang-format
 )

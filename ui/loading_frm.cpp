@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "ui/pictures.h"
+#include "ui/window_border.h"
 
 namespace nimbalo {
 
@@ -27,7 +28,7 @@ TLoadingFrm::TLoadingFrm()
 
 void TLoadingFrm::ShowNow() {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->geometry().center() - rect().center());
+    CentreWindow(*this, screen->geometry());
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   show();

@@ -2,12 +2,23 @@
 
 #include <QGuiApplication>
 
+#include "base/program_info.h"
+#include "base/prompt.h"
+
 namespace nimbalo {
+
+void WaylandWindowCloser::RequestClose(const std::string&) {
+  UiPrompt().MessageBox(kMailWindowsNotClosed, ApplicationTitle, PromptIcon::Information,
+                        PromptButtons::Ok);
+}
 
 WindowCloser& MailWindowCloser() {
   static WmctrlWindowCloser x11;
+  static WaylandWindowCloser wayland;
   static NoWindowCloser none;
-  if (QGuiApplication::platformName() == QStringLiteral("xcb")) return x11;
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QStringLiteral("xcb")) return x11;
+  if (platform.startsWith(QLatin1String("wayland"))) return wayland;
   return none;
 }
 

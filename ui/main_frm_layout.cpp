@@ -14,6 +14,7 @@
 #include "ui/pictures.h"
 #include "ui/settings_widgets.h"
 #include "ui/tray_icon.h"
+#include "ui/window_border.h"
 
 namespace nimbalo {
 
@@ -135,7 +136,7 @@ void TMainFrm::CreateComponents() {
   setFixedSize(532, 396 + StatusBar1->sizeHint().height());
   // Centred on the desktop; window managers that place new windows themselves may move it.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
+    CentreWindow(*this, screen->availableGeometry());
   }
 }
 

@@ -6,8 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +30,19 @@
 namespace nimbalo {
 
 TSettingsFrm* SettingsFrm = nullptr;
+
+namespace {
+// What a window manager's title bar and borders add around the dialog, kept free as well.
+constexpr QSize kFrameAllowance(16, 40);
+// A panel the screen does not tell of (Wayland tells none), kept free as well.
+constexpr int kPanelAllowance = 48;
+}  // namespace
+
+QSize FreeRoom(const QScreen& screen) {
+  const QRect available = screen.availableGeometry();
+  if (available != screen.geometry()) return available.size();
+  return available.size() - QSize(0, kPanelAllowance);
+}
 
 TSettingsFrm::TSettingsFrm(SettingsHost& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -48,6 +64,8 @@ TSettingsFrm::TSettingsFrm(SettingsHost& host, QWidget* parent)
   });
   CreatorPage->FillSignatureList();
   PageControl->setCurrentWidget(EmailPage);
+  if (const QScreen* shown = parent != nullptr ? parent->screen() : screen())
+    FitInto(FreeRoom(*shown));
 }
 
 TSettingsFrm::~TSettingsFrm() {
@@ -73,10 +91,16 @@ void TSettingsFrm::CreateComponents() {
   PageControl->addTab(ConnectionPage, QStringLiteral("Internet Connection "));
   PageControl->addTab(EmailPage, QStringLiteral(" Email Tools "));
 
-  auto* buttons = new QDialogButtonBox;
-  acBitBtn1 = buttons->addButton(QDialogButtonBox::Ok);
-  acBitBtn2 = buttons->addButton(QDialogButtonBox::Cancel);
-  acBitBtn3 = buttons->addButton(QDialogButtonBox::Apply);
+  PageScroller = new QScrollArea;
+  PageScroller->setObjectName("PageScroller");
+  PageScroller->setFrameShape(QFrame::NoFrame);
+  PageScroller->setWidgetResizable(true);
+  PageScroller->setWidget(PageControl);
+
+  Buttons = new QDialogButtonBox;
+  acBitBtn1 = Buttons->addButton(QDialogButtonBox::Ok);
+  acBitBtn2 = Buttons->addButton(QDialogButtonBox::Cancel);
+  acBitBtn3 = Buttons->addButton(QDialogButtonBox::Apply);
   acBitBtn1->setObjectName("acBitBtn1");
   acBitBtn2->setObjectName("acBitBtn2");
   acBitBtn3->setObjectName("acBitBtn3");
@@ -111,12 +135,30 @@ void TSettingsFrm::CreateComponents() {
   }
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(PageControl);
-  layout->addWidget(buttons);
+  layout->addWidget(PageScroller);
+  layout->addWidget(Buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   // Once the button belongs to the dialog, so that the dialog makes it its default again
   // whenever the focus leaves another button.
   acBitBtn1->setDefault(true);
+}
+
+void TSettingsFrm::FitInto(const QSize& room) {
+  const QSize pages = PageControl->sizeHint();
+  // The pages are never squeezed: what does not fit scrolls.
+  PageControl->setMinimumSize(pages);
+  const QMargins margins = layout()->contentsMargins();
+  const QSize fit(room.width() - kFrameAllowance.width() - margins.left() - margins.right(),
+                  room.height() - kFrameAllowance.height() - margins.top() - margins.bottom() -
+                      layout()->spacing() - Buttons->sizeHint().height());
+  // A scroll bar in one direction takes room from the other.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, PageScroller);
+  const bool tall = pages.height() > fit.height();
+  const bool wide = pages.width() + (tall ? bar : 0) > fit.width();
+  const bool tallToo = tall || pages.height() + (wide ? bar : 0) > fit.height();
+  const QSize wanted(pages.width() + (tallToo ? bar : 0), pages.height() + (wide ? bar : 0));
+  PageScroller->setFixedSize(wanted.boundedTo(fit));
+  layout()->activate();
 }
 
 void TSettingsFrm::LoadControls() {

@@ -8,7 +8,10 @@
 
 #include "config/options.h"
 
+class QDialogButtonBox;
 class QPushButton;
+class QScreen;
+class QScrollArea;
 class QTabWidget;
 
 namespace nimbalo {
@@ -43,6 +46,9 @@ class TSettingsFrm : public QDialog {
   // A mail program was chosen on the " Email Tools " page.
   bool MailClientConfigured = false;
 
+  // The pages scroll inside PageScroller where the screen is too small for them; the
+  // buttons below it stay in view.
+  QScrollArea* PageScroller = nullptr;
   QTabWidget* PageControl = nullptr;
   TCityPage* CityPage = nullptr;
   TSignaturePage* SignaturePage = nullptr;
@@ -53,6 +59,7 @@ class TSettingsFrm : public QDialog {
   QPushButton* acBitBtn1 = nullptr;  // "OK"
   QPushButton* acBitBtn2 = nullptr;  // "Cancel"
   QPushButton* acBitBtn3 = nullptr;  // "Apply"
+  QDialogButtonBox* Buttons = nullptr;
 
   // Puts the current settings into the controls.
   void LoadControls();
@@ -62,6 +69,10 @@ class TSettingsFrm : public QDialog {
   void acBitBtn3Click();
   // Whether the dialog may close; a first run without a chosen mail program may not.
   bool FormCloseQuery();
+
+  // Sizes the dialog for a screen with `room` free (its available geometry): the pages at
+  // their full size where they fit, otherwise as much of them as fits, with scroll bars.
+  void FitInto(const QSize& room);
 
   // OK, Cancel, Esc and the close box all pass the close check.
   void done(int result) override;
@@ -76,6 +87,10 @@ class TSettingsFrm : public QDialog {
 
 // The open settings dialog; none while no dialog exists.
 extern TSettingsFrm* SettingsFrm;
+
+// The room a dialog may take on `screen`: its available geometry, less room for a panel
+// where the screen tells of none.
+QSize FreeRoom(const QScreen& screen);
 
 // Shows a new settings dialog modally over `parent`; on OK, `controls` receives its values
 // and the answer is true.

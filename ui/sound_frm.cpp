@@ -133,7 +133,7 @@ void TSoundFrm::CreateComponents() {
   const QRect around = shown != nullptr      ? shown->frameGeometry()
                        : screen() != nullptr ? screen()->availableGeometry()
                                              : QRect();
-  if (around.isValid()) move(around.center() - rect().center());
+  if (around.isValid()) CentreWindow(*this, around);
 }
 
 void TSoundFrm::FormCreate() {

@@ -1,6 +1,8 @@
 #include "ui/window_border.h"
 
+#include <QGuiApplication>
 #include <QWidget>
+#include <cstdio>
 
 namespace nimbalo {
 
@@ -10,6 +12,15 @@ void UseDialogBorder(QWidget& dialog) {
                                        Qt::WindowFullscreenButtonHint;
   dialog.setWindowFlags((dialog.windowFlags() & ~kButtons) | Qt::Dialog | Qt::CustomizeWindowHint |
                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+void CentreWindow(QWidget& window, const QRect& area) {
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    static const bool told = std::fputs(kPlacedByCompositor, stderr) >= 0;
+    static_cast<void>(told);
+    return;
+  }
+  window.move(area.center() - window.rect().center());
 }
 
 }  // namespace nimbalo

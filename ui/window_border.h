@@ -5,6 +5,7 @@
 
 #include <Qt>
 
+class QRect;
 class QWidget;
 
 namespace nimbalo {
@@ -15,5 +16,13 @@ inline constexpr Qt::WindowFlags kMainWindowFlags =
 
 // Gives a dialog the dialog border, keeping its other flags (stays on top).
 void UseDialogBorder(QWidget& dialog);
+
+// Told once on stderr where the compositor places every window and a program cannot.
+inline constexpr const char* kPlacedByCompositor =
+    "nimbalo: on Wayland the desktop places the windows; Nimbalo cannot centre them (that "
+    "needs X11).\n";
+
+// Centres `window` on `area`. On Wayland nothing moves, and kPlacedByCompositor says why.
+void CentreWindow(QWidget& window, const QRect& area);
 
 }  // namespace nimbalo

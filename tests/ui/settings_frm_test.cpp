@@ -3,16 +3,22 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -75,6 +81,9 @@ class SettingsFrmTest : public QObject {
   void cleanup();
 
   void frameAndPages();
+  void fitsTheScreen_data();
+  void fitsTheScreen();
+  void roomForAPanelTheScreenDoesNotTellOf();
   void measureIsShownAndSaved_data();
   void measureIsShownAndSaved();
   void firstRunCloseWaitsForAMailProgram();
@@ -161,6 +170,63 @@ void SettingsFrmTest::frameAndPages() {
   QVERIFY(prompt_.Calls.empty());
   Close();
   QCOMPARE(SettingsFrm, nullptr);
+}
+
+// The free room of a screen with a panel, in device-independent pixels. With the fonts
+// here the whole dialog fits a 1366x768 laptop at 125%, but not smaller screens.
+void SettingsFrmTest::fitsTheScreen_data() {
+  QTest::addColumn<QSize>("room");
+  QTest::addColumn<bool>("scrolls");
+  QTest::newRow("1920x1080 at 100%") << QSize(1920, 1040) << false;
+  QTest::newRow("1366x768 at 125%") << QSize(1093, 576) << false;
+  QTest::newRow("1280x800 at 150%") << QSize(853, 501) << true;
+  QTest::newRow("1024x600 at 150%") << QSize(683, 368) << true;
+}
+
+void SettingsFrmTest::fitsTheScreen() {
+  QFETCH(QSize, room);
+  QFETCH(bool, scrolls);
+  TSettingsFrm& frm = Open();
+  frm.FitInto(room);
+  const QSize pages = frm.PageControl->sizeHint();
+  const QMargins margins = frm.layout()->contentsMargins();
+  const QSize full(
+      std::max(pages.width(), frm.Buttons->sizeHint().width()) + margins.left() + margins.right(),
+      pages.height() + frm.layout()->spacing() + frm.Buttons->sizeHint().height() + margins.top() +
+          margins.bottom());
+  const QScrollArea& scroller = *frm.PageScroller;
+  const QScrollBar& down = *scroller.verticalScrollBar();
+  const QScrollBar& across = *scroller.horizontalScrollBar();
+  if (!scrolls) {
+    // As without scrolling: the whole pages, no scroll bar, the same size.
+    QTRY_COMPARE(frm.size(), full);
+    QCOMPARE(scroller.viewport()->size(), pages);
+    QVERIFY(!down.isVisible() && !across.isVisible());
+  } else {
+    QVERIFY2(full.height() + 40 > room.height(), "the dialog would have fitted anyway");
+    QTRY_VERIFY(down.isVisible());
+    QVERIFY(frm.width() + 16 <= room.width());
+    QVERIFY(frm.height() + 40 <= room.height());
+    // Every part of the pages can be scrolled into view.
+    QTRY_VERIFY(scroller.viewport()->height() + down.maximum() >= pages.height());
+    QVERIFY(scroller.viewport()->width() + across.maximum() >= pages.width());
+  }
+  // The buttons stay in the dialog, below the scrolled part.
+  for (QPushButton* button : {frm.acBitBtn1, frm.acBitBtn2, frm.acBitBtn3}) {
+    QVERIFY(!scroller.isAncestorOf(button));
+    QVERIFY(button->isVisible());
+    const QRect at(button->mapTo(&frm, QPoint(0, 0)), button->size());
+    QVERIFY2(frm.rect().contains(at), qPrintable(button->text()));
+    QVERIFY(at.top() >= scroller.geometry().bottom());
+  }
+  Close();
+}
+
+// The offscreen screen, as a Wayland one, gives its whole area as available.
+void SettingsFrmTest::roomForAPanelTheScreenDoesNotTellOf() {
+  const QScreen& screen = *QGuiApplication::primaryScreen();
+  QCOMPARE(screen.availableGeometry(), screen.geometry());
+  QCOMPARE(FreeRoom(screen), screen.geometry().size() - QSize(0, 48));
 }
 
 void SettingsFrmTest::measureIsShownAndSaved_data() {

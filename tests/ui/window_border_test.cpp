@@ -10,6 +10,7 @@
 #include "ui/about_box.h"
 #include "ui/info_box.h"
 #include "ui/qt_prompt.h"
+#include "ui/window_border.h"
 
 using OpenDialog = std::function<void(QWidget* owner)>;
 Q_DECLARE_METATYPE(OpenDialog)
@@ -24,6 +25,7 @@ class WindowBorderTest : public QObject {
   void cleanup() { home_.reset(); }
   void dialogsHaveACloseBoxOnly_data();
   void dialogsHaveACloseBoxOnly();
+  void centredOnTheArea();
 
  private:
   std::unique_ptr<test::TestHome> home_;
@@ -69,6 +71,15 @@ void WindowBorderTest::dialogsHaveACloseBoxOnly() {
   QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
   QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
   QCOMPARE(flags.testFlag(Qt::WindowStaysOnTopHint), !withOwner);
+}
+
+// Where the window system lets a program place its windows (X11; offscreen here).
+void WindowBorderTest::centredOnTheArea() {
+  QWidget window;
+  window.resize(200, 100);
+  const QRect area(100, 50, 1000, 700);
+  CentreWindow(window, area);
+  QCOMPARE(window.geometry().center(), area.center());
 }
 
 }  // namespace nimbalo
