@@ -159,9 +159,11 @@ TEST_F(ThunderbirdTest, WritesPrefsCopyAndOneBackup) {
   EXPECT_EQ(test::ReadFile(Prefs() + ".nimbalo-backup"), original);
   EXPECT_EQ(fs::status(DataFolder + "prefs.js").permissions(), fs::perms(0600));
   EXPECT_EQ(fs::status(Prefs() + ".nimbalo-backup").permissions(), fs::perms(0600));
-  EXPECT_EQ(log_, (std::vector<std::string>{"Confirm: " + std::string(kThunderbirdShutdownQuestion),
-                                            "Nimbalo: Signature imported to Thunderbird..",
-                                            "configured"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{
+                      "Confirm: " + std::string(kThunderbirdShutdownQuestion),
+                      "Nimbalo: Signature imported to Thunderbird..\n\rThunderbird profile: " +
+                          tb_ + "abcd.default-esr",
+                      "configured"}));
   EXPECT_EQ(prompt_.icons.front(), PromptIcon::Warning);
   EXPECT_EQ(prompt_.buttonSets.front(), PromptButtons::OkCancel);
 
