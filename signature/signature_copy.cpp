@@ -104,7 +104,7 @@ std::optional<CopyFailure> CopyPicture(const std::string& name, const std::strin
   const auto bytes = ReadTrusted(source, why);
   if (!bytes) return CopyFailure{source, why};
   const std::string target = folder + name;
-  if (ReadFileBytes(target) == bytes) return std::nullopt;
+  if (LinksAreTrusted(target) && ReadFileBytes(target) == bytes) return std::nullopt;
   if (!WriteFileAtomically(target, *bytes)) return CopyFailure{target, SystemReason()};
   return std::nullopt;
 }
@@ -137,7 +137,8 @@ std::optional<CopyFailure> CopySignature(const std::string& sigFolder,
 
 void RefreshStoredSignatureCopy(const std::string& sigFolder, std::vector<std::string>& problems) {
   const std::string copy = StoredThunderbirdSigCopy();
-  if (copy.empty() || !FolderExists(NormalFolder(FolderOf(copy) + ".."))) return;
+  if (copy.empty() || copy.front() != '/' || !FolderExists(NormalFolder(FolderOf(copy) + "..")))
+    return;
   if (const auto failed = CopySignature(sigFolder, copy))
     problems.push_back("Signature not written: " + Utf8ToCp1252(failed->file) + " (" + failed->why +
                        ")");
