@@ -261,4 +261,25 @@ void SaveSigFile() {
   key->WriteString("Sig_File", Options.Sig_File);
 }
 
+std::string StoredThunderbirdSigCopy() {
+  try {
+    const auto key = RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/false);
+    const auto value = key ? key->Read(kThunderbirdSigCopyValue) : std::nullopt;
+    if (value && (value->Type == RegType::Sz || value->Type == RegType::ExpandSz))
+      return value->Data.substr(0, value->Data.find('\0'));
+  } catch (const RegistryError&) {
+  }
+  return {};
+}
+
+void SaveThunderbirdSigCopy(const std::string& path) {
+  auto key = RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true);
+  if (!key)
+    throw RegistryError("Failed to set data for '" + std::string(kThunderbirdSigCopyValue) + "'");
+  if (path.empty())
+    key->DeleteValue(kThunderbirdSigCopyValue);
+  else
+    key->WriteString(kThunderbirdSigCopyValue, path);
+}
+
 }  // namespace nimbalo

@@ -121,4 +121,14 @@ void SaveMailChoice(std::int32_t mailProgram, const std::string& sigFolder);
 // Writes Options.Sig_File as "Sig_File".
 void SaveSigFile();
 
+// "ThunderbirdSigCopy" (text): the copy of the default signature kept inside the profile of
+// a sandboxed Thunderbird (flatpak, snap), which cannot read the signature folder; written
+// when such a profile is set up, so that every generation refreshes the copy, and removed
+// when Thunderbird is set up to read the signature folder itself.
+inline constexpr const char* kThunderbirdSigCopyValue = "ThunderbirdSigCopy";
+// The stored copy's path; empty when there is none or the settings cannot be read.
+std::string StoredThunderbirdSigCopy();
+// Stores `path`, or removes the value when it is empty. Raises RegistryError.
+void SaveThunderbirdSigCopy(const std::string& path);
+
 }  // namespace nimbalo

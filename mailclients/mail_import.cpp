@@ -26,9 +26,11 @@ std::string PrepareUtf8Signature(const MailPageView& page, const std::string& pr
   return file;
 }
 
-void ConfirmImport(MailPageView& page, Prompt& prompt, const std::string& program) {
-  prompt.MessageBox("Signature imported to " + program + "..", ApplicationTitle, PromptIcon::None,
-                    PromptButtons::Ok);
+void ConfirmImport(MailPageView& page, Prompt& prompt, const std::string& program,
+                   const std::string& detail) {
+  const std::string text = "Signature imported to " + program + "..";
+  prompt.MessageBox(detail.empty() ? text : text + "\n\r" + detail, ApplicationTitle,
+                    PromptIcon::None, PromptButtons::Ok);
   page.SetMailClientConfigured();
 }
 

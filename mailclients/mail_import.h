@@ -20,7 +20,9 @@ void WarnUser(Prompt& prompt, const std::string& text);
 // break: the mail programs keep their settings in UTF-8 lines.
 std::string PrepareUtf8Signature(const MailPageView& page, const std::string& program);
 
-// Shows "Signature imported to PROGRAM.." and sets MailClientConfigured.
-void ConfirmImport(MailPageView& page, Prompt& prompt, const std::string& program);
+// Shows "Signature imported to PROGRAM..", with `detail` on a line of its own when given,
+// and sets MailClientConfigured.
+void ConfirmImport(MailPageView& page, Prompt& prompt, const std::string& program,
+                   const std::string& detail = {});
 
 }  // namespace nimbalo

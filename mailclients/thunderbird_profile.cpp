@@ -50,6 +50,25 @@ bool Later(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
+// Picks, of the profile folders offered in turn, the one whose prefs.js changed last; the
+// first one offered while none has a prefs.js.
+class NewestPrefs {
+ public:
+  // True when `folder` is the newest so far.
+  bool Offer(const std::string& folder) {
+    const auto changed = PrefsChanged(folder);
+    if (!newest_.empty() && (!changed || (time_ && !Later(*changed, *time_)))) return false;
+    newest_ = folder;
+    time_ = changed;
+    return true;
+  }
+  const std::string& Newest() const { return newest_; }
+
+ private:
+  std::string newest_;
+  std::optional<struct timespec> time_;
+};
+
 // Whether another process holds a POSIX lock on the file.
 bool LockHeld(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -64,8 +83,20 @@ bool LockHeld(const std::string& path) {
 
 }  // namespace
 
-std::string ThunderbirdFolder() {
+std::string ThunderbirdFolder(ThunderbirdInstall install) {
+  switch (install) {
+    case ThunderbirdInstall::Flatpak:
+      return HomeFolder() + "/.var/app/org.mozilla.Thunderbird/.thunderbird/";
+    case ThunderbirdInstall::Snap:
+      return HomeFolder() + "/snap/thunderbird/common/.thunderbird/";
+    case ThunderbirdInstall::Home:
+      break;
+  }
   return HomeFolder() + "/.thunderbird/";
+}
+
+bool IsSandboxed(ThunderbirdInstall install) {
+  return install != ThunderbirdInstall::Home;
 }
 
 std::string FindDefaultProfile(const std::string& thunderbirdFolder) {
@@ -73,19 +104,13 @@ std::string FindDefaultProfile(const std::string& thunderbirdFolder) {
   if (!text) return {};
   const IniFile ini = IniFile::Parse(*text);
 
-  std::string newest;
-  std::optional<struct timespec> newest_time;
+  NewestPrefs newest;
   for (const IniSection& section : ini.Sections()) {
     const std::string path = section.Value("Default").value_or("");
-    if (!StartsWithIgnoringCase(section.Name, "Install") || path.empty()) continue;
-    const std::string folder = InstallFolder(thunderbirdFolder, ini, path);
-    const auto changed = PrefsChanged(folder);
-    if (newest.empty() || (changed && (!newest_time || Later(*changed, *newest_time)))) {
-      newest = folder;
-      newest_time = changed;
-    }
+    if (StartsWithIgnoringCase(section.Name, "Install") && !path.empty())
+      newest.Offer(InstallFolder(thunderbirdFolder, ini, path));
   }
-  if (!newest.empty()) return newest;
+  if (!newest.Newest().empty()) return newest.Newest();
 
   for (int n = 0; n <= 9; ++n) {
     const IniSection* section = ini.Section("Profile" + std::to_string(n));
@@ -100,6 +125,16 @@ std::string FindDefaultProfile(const std::string& thunderbirdFolder) {
   if (profiles.size() == 1 && !profiles.front()->Value("Path").value_or("").empty())
     return ProfileFolder(thunderbirdFolder, *profiles.front());
   return {};
+}
+
+std::optional<ThunderbirdProfile> FindThunderbirdProfile() {
+  std::optional<ThunderbirdProfile> found;
+  NewestPrefs newest;
+  for (const ThunderbirdInstall install : kThunderbirdInstalls) {
+    const std::string folder = FindDefaultProfile(ThunderbirdFolder(install));
+    if (!folder.empty() && newest.Offer(folder)) found = ThunderbirdProfile{folder, install};
+  }
+  return found;
 }
 
 bool ThunderbirdRunning(const std::string& profileFolder) {

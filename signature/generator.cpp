@@ -17,6 +17,7 @@
 #include "platform/encoding.h"
 #include "platform/folders.h"
 #include "signature/cookie.h"
+#include "signature/signature_copy.h"
 #include "signature/template_files.h"
 #include "signature/utf8_signature.h"
 #include "signature/weather_line.h"
@@ -295,6 +296,7 @@ std::optional<std::vector<std::string>> GenerateSignatures(DuzTextTemplateConver
       problems.push_back(std::string("Signature not written: ") + kUtf8SignatureName + " (" +
                          SystemReason(errno) + ")");
     }
+    RefreshStoredSignatureCopy(Options.SigFolder, problems);
   }
   if (!problems.empty()) {
     std::string text;

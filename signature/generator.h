@@ -47,7 +47,8 @@ inline constexpr RequiredTemplate kRequiredTemplates[] = {
 
 // Fills the placeholders of every template into the signature folder (Options.SigFolder)
 // as "SIG_" + the template's name, then refreshes "SIG_nb_default.txt" / "SIG_nb_default.htm"
-// from the signature chosen in Options.Sig_File. A missing or empty templates folder is
+// from the signature chosen in Options.Sig_File, and the copy of it that a sandboxed
+// Thunderbird reads (RefreshStoredSignatureCopy). A missing or empty templates folder is
 // reported through `prompt` and ends the run before any file is written. Whatever else the
 // run had to leave out (a template or cookie file that cannot be read, a template whose
 // signature would be a default file, a signature file that could not be written) is named

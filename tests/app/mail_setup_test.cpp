@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "base/paths.h"
@@ -71,13 +72,32 @@ TEST_F(MailSetupTest, ThunderbirdIsConfiguredStoredAndSigned) {
             "signature.\n"
             " However, if you see no signature, please close Thunderbird and choose Mozilla "
             "Thunderbird above again..\n"
-            "Signature imported to Thunderbird..\n");
+            "Signature imported to Thunderbird..\n"
+            "Thunderbird profile: " +
+                tb_ + "x.default-esr\n");
   const std::string sig = data_ + "sigs/SIG_nb_default.htm";
   EXPECT_NE(test::ReadFile(Prefs()).find("sig_file\", \"" + sig + "\");"), std::string::npos);
   EXPECT_NE(test::ReadFile(sig).find("Alabaster"), std::string::npos);
   ASSERT_TRUE(Stored("MailProgram"));
   EXPECT_EQ(Stored("MailProgram")->AsDword(), 3u);
   EXPECT_EQ(Stored("SigFolder")->Data, data_ + "sigs/");
+}
+
+// The snap's Thunderbird reads the copy in its profile, which the refresh that follows fills.
+TEST_F(MailSetupTest, SnapThunderbirdGetsARefreshedCopy) {
+  const std::string snap = ThunderbirdFolder(ThunderbirdInstall::Snap);
+  std::filesystem::rename(home_.Root() + "/.thunderbird", home_.Root() + "/snap-tb");
+  std::filesystem::create_directories(home_.Root() + "/snap/thunderbird/common");
+  std::filesystem::rename(home_.Root() + "/snap-tb", snap);
+  const Outcome run = Run({"--mail-setup", "thunderbird"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("Thunderbird profile (snap): " + snap + "x.default-esr\n"),
+            std::string::npos)
+      << run.out;
+  const std::string copy = snap + "x.default-esr/nimbalo/SIG_nb_default.htm";
+  EXPECT_NE(test::ReadFile(snap + "x.default-esr/prefs.js").find("sig_file\", \"" + copy),
+            std::string::npos);
+  EXPECT_NE(test::ReadFile(copy).find("Alabaster"), std::string::npos);
 }
 
 TEST_F(MailSetupTest, FailuresWriteNothingAndSayWhy) {

@@ -52,7 +52,8 @@ TEST_F(MailTest, ThunderbirdResetsTheFolderThenImports) {
     expected.push_back(text);
   expected.push_back("folder " + DataFolder + "sigs/");
   expected.push_back("Confirm: " + std::string(kThunderbirdShutdownQuestion));
-  expected.push_back("Nimbalo: Signature imported to Thunderbird..");
+  expected.push_back("Nimbalo: Signature imported to Thunderbird..\n\rThunderbird profile: " +
+                     tb + "p");
   expected.push_back("configured");
   EXPECT_EQ(log_, expected);
   EXPECT_NE(test::ReadFile(tb + "p/prefs.js").find(DataFolder + "sigs/SIG_nb_default.htm"),

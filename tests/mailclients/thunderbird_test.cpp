@@ -6,8 +6,10 @@
 
 #include <filesystem>
 
+#include "config/options.h"
 #include "mailclients/prefs_js.h"
 #include "mailclients/thunderbird_profile.h"
+#include "signature/generator.h"
 #include "tests/mailclients/mail_fixture.h"
 
 namespace nimbalo {
@@ -99,6 +101,58 @@ TEST_F(ProfileTest, AbsolutePaths) {
 
 TEST_F(ProfileTest, NoProfilesIni) {
   EXPECT_EQ(FindDefaultProfile(tb_), "");
+  EXPECT_FALSE(FindThunderbirdProfile());
+}
+
+// profiles.ini as a Thunderbird of today writes it, with its profile "xyz.default-release".
+constexpr const char* kInstallIni =
+    "[Install6F193CCC56814779]\nDefault=xyz.default-release\nLocked=1\n\n[Profile0]\n"
+    "Name=default-release\nIsRelative=1\nPath=xyz.default-release\nDefault=1\n\n[General]\n"
+    "StartWithLastProfile=1\nVersion=2\n";
+
+TEST_F(ProfileTest, EachInstallIsFoundWhereItKeepsItsProfiles) {
+  struct Case {
+    ThunderbirdInstall install;
+    const char* folder;  // in the home
+    bool sandboxed;
+  };
+  const Case cases[] = {
+      {ThunderbirdInstall::Home, "/.thunderbird/", false},
+      {ThunderbirdInstall::Flatpak, "/.var/app/org.mozilla.Thunderbird/.thunderbird/", true},
+      {ThunderbirdInstall::Snap, "/snap/thunderbird/common/.thunderbird/", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    for (const ThunderbirdInstall install : kThunderbirdInstalls)
+      fs::remove_all(ThunderbirdFolder(install));
+    const std::string folder = ThunderbirdFolder(c.install);
+    EXPECT_EQ(folder, home_.Root() + c.folder);
+    EXPECT_EQ(IsSandboxed(c.install), c.sandboxed);
+    test::WriteFile(folder + "profiles.ini", kInstallIni);
+    Profile(folder + "xyz.default-release");
+    const auto found = FindThunderbirdProfile();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->folder, folder + "xyz.default-release");
+    EXPECT_EQ(found->install, c.install);
+  }
+}
+
+// Thunderbird writes prefs.js as it ends: the install used last has the newest one. A
+// profile without prefs.js was never used.
+TEST_F(ProfileTest, OfSeveralInstallsTheNewestPrefsWins) {
+  const std::string home = ThunderbirdFolder(ThunderbirdInstall::Home);
+  const std::string flatpak = ThunderbirdFolder(ThunderbirdInstall::Flatpak);
+  const std::string snap = ThunderbirdFolder(ThunderbirdInstall::Snap);
+  for (const std::string& folder : {home, flatpak, snap})
+    test::WriteFile(folder + "profiles.ini", kInstallIni);
+  test::MakeFolders(flatpak + "xyz.default-release");
+  Profile(home + "xyz.default-release", 1000);
+  Profile(snap + "xyz.default-release", 2000);
+  EXPECT_EQ(FindThunderbirdProfile()->install, ThunderbirdInstall::Snap);
+  Touch(home + "xyz.default-release/prefs.js", 3000);
+  EXPECT_EQ(FindThunderbirdProfile()->install, ThunderbirdInstall::Home);
+  Profile(flatpak + "xyz.default-release", 4000);
+  EXPECT_EQ(FindThunderbirdProfile()->folder, flatpak + "xyz.default-release");
 }
 
 // The lock as Thunderbird leaves it: a "lock" link to "address:+pid" and a POSIX lock on
@@ -159,9 +213,11 @@ TEST_F(ThunderbirdTest, WritesPrefsCopyAndOneBackup) {
   EXPECT_EQ(test::ReadFile(Prefs() + ".nimbalo-backup"), original);
   EXPECT_EQ(fs::status(DataFolder + "prefs.js").permissions(), fs::perms(0600));
   EXPECT_EQ(fs::status(Prefs() + ".nimbalo-backup").permissions(), fs::perms(0600));
-  EXPECT_EQ(log_, (std::vector<std::string>{"Confirm: " + std::string(kThunderbirdShutdownQuestion),
-                                            "Nimbalo: Signature imported to Thunderbird..",
-                                            "configured"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{
+                      "Confirm: " + std::string(kThunderbirdShutdownQuestion),
+                      "Nimbalo: Signature imported to Thunderbird..\n\rThunderbird profile: " +
+                          tb_ + "abcd.default-esr",
+                      "configured"}));
   EXPECT_EQ(prompt_.icons.front(), PromptIcon::Warning);
   EXPECT_EQ(prompt_.buttonSets.front(), PromptButtons::OkCancel);
 
@@ -223,6 +279,55 @@ TEST_F(ThunderbirdTest, NothingIsWrittenWhenThereIsNothingToEditOrItRuns) {
     EXPECT_FALSE(test::FileExists(DataFolder + "prefs.js"));
     EXPECT_FALSE(test::FileExists(Prefs() + ".nimbalo-backup"));
   }
+}
+
+// A sandboxed Thunderbird reads the signature from a copy inside its profile, with the
+// pictures it shows; the copy is stored for the generations to refresh.
+TEST_F(ThunderbirdTest, SandboxedProfileReadsACopyInsideIt) {
+  struct Case {
+    ThunderbirdInstall install;
+    const char* line;
+  };
+  const Case cases[] = {{ThunderbirdInstall::Flatpak, kThunderbirdFlatpakProfileLine},
+                        {ThunderbirdInstall::Snap, kThunderbirdSnapProfileLine}};
+  test::WriteFile(ImagesFolder() + "sun_cloud.png", "png");
+  const std::string link = EscapeUrl("file://" + ImagesFolder()) + "sun_cloud.png";
+  test::WriteFile(Sig(), "<P>sunny</P><IMG SRC=\"" + link + "\">");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    log_.clear();
+    const std::string tb = ThunderbirdFolder(c.install);
+    const std::string profile = tb + "x.default";
+    // ~/.thunderbird of the fixture has no prefs.js: it was never used.
+    test::WriteFile(tb + "profiles.ini",
+                    "[Install1]\nDefault=x.default\n[Profile0]\nPath=x.default\n");
+    test::WriteFile(profile + "/prefs.js", "// prefs\n");
+
+    ASSERT_EQ(::symlink("127.0.1.1:4242", (profile + "/lock").c_str()), 0);
+    Run(ThunderbirdResult::Running);
+    EXPECT_EQ(test::ReadFile(profile + "/prefs.js"), "// prefs\n");
+    ::unlink((profile + "/lock").c_str());
+
+    Run(ThunderbirdResult::Written);
+    const std::string copy = profile + "/nimbalo/SIG_nb_default.htm";
+    const std::string prefs = test::ReadFile(profile + "/prefs.js");
+    EXPECT_NE(prefs.find(SigFileLine(copy)), std::string::npos);
+    EXPECT_NE(prefs.find(RelativeLine("[ProfD]nimbalo/SIG_nb_default.htm")), std::string::npos);
+    EXPECT_EQ(test::ReadFile(copy), "<P>sunny</P><IMG SRC=\"" +
+                                        EscapeUrl("file://" + profile + "/nimbalo/images/") +
+                                        "sun_cloud.png\">");
+    EXPECT_EQ(test::ReadFile(profile + "/nimbalo/images/sun_cloud.png"), "png");
+    EXPECT_EQ(StoredThunderbirdSigCopy(), copy);
+    EXPECT_EQ(log_.at(log_.size() - 2),
+              "Nimbalo: Signature imported to Thunderbird..\n\r" + std::string(c.line) + profile);
+    fs::remove_all(tb);
+  }
+
+  // Thunderbird of the home, used since, reads the signature folder itself.
+  test::WriteFile(Prefs(), "// prefs\n");
+  Run(ThunderbirdResult::Written);
+  EXPECT_NE(test::ReadFile(Prefs()).find(SigFileLine(Sig())), std::string::npos);
+  EXPECT_EQ(StoredThunderbirdSigCopy(), "");
 }
 
 TEST_F(ThunderbirdTest, CancelStopsAtTheQuestion) {

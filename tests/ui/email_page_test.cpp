@@ -365,6 +365,9 @@ void EmailPageTest::thunderbird() {
   QStringList after;
   for (std::size_t i = 1; i < prompt_.Calls.size(); ++i)
     after << FromCp1252(prompt_.Calls[i].Caption + ": " + prompt_.Calls[i].Text);
+  // A written profile is named below the confirmation.
+  if (!signatureFile.isEmpty())
+    afterQuestion += FromCp1252("\n\r" + std::string(kThunderbirdProfileLine) + profile);
   QCOMPARE(after, afterQuestion.isEmpty() ? QStringList() : QStringList{afterQuestion});
 
   // Whatever the outcome, the folder is the data folder's again and the page says what to do.
@@ -413,7 +416,8 @@ void EmailPageTest::thunderbirdChosenAgainAfterItWasClosed() {
   prompt_.Answers = {PromptResult::Ok};
   Choose(kMozillaThunderbird);
   QCOMPARE(prompt_.Calls.size(), std::size_t{2});
-  QCOMPARE(prompt_.Calls[1].Text, std::string("Signature imported to Thunderbird.."));
+  QCOMPARE(prompt_.Calls[1].Text, "Signature imported to Thunderbird..\n\r" +
+                                      std::string(kThunderbirdProfileLine) + profile);
   QVERIFY(test::ReadFile(profile + "/prefs.js").find("sig_file-rel") != std::string::npos);
 }
 
