@@ -49,6 +49,8 @@ TImageButton* Button(QWidget* parent, const char* name, const char* picture, int
                                   QStringLiteral("btn_%1_hover.svg").arg(picture), parent);
   button->move(12, top);
   SetHint(button, hint);
+  // A picture has no text for a screen reader to read.
+  button->setAccessibleName(hint);
   return button;
 }
 }  // namespace
@@ -98,6 +100,7 @@ void TMainFrm::CreateComponents() {
   WindowMemo->setObjectName("WindowMemo");
   WindowMemo->setGeometry(4, 328, 524, 64);
   WindowMemo->setReadOnly(true);
+  WindowMemo->setAccessibleName(QStringLiteral("Plain-text signature"));
   WindowMemo->setFrameShape(QFrame::NoFrame);
   WindowMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
   QFont memoFont = WindowMemo->font();

@@ -131,6 +131,8 @@ void TCreatorPage::CreateComponents() {
   SigBox->setInsertPolicy(QComboBox::NoInsert);
   SigBox->setEditText(QLatin1String(kSelectSignature));
   SigBox->lineEdit()->installEventFilter(this);
+  SigBox->setAccessibleName(QLatin1String(kSelectSignature));
+  SigBox->lineEdit()->setAccessibleName(QLatin1String(kSelectSignature));
   SigNameLabel = Named<QLabel>("SigNameLabel", QStringLiteral("Signature Name"));
   SigName = Named<QLineEdit>("SigName");
   SigName->setEnabled(false);

@@ -1,0 +1,223 @@
+// What a screen reader finds in the program's windows: every control it offers has a name.
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QDialog>
+#include <QMetaEnum>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "app/startup.h"
+#include "base/minute_timer.h"
+#include "base/paths.h"
+#include "config/options.h"
+#include "designer/sig_model.h"
+#include "platform/registry.h"
+#include "signature/signature_list.h"
+#include "tests/support/test_home.h"
+#include "tests/ui/fake_sound_player.h"
+#include "tests/ui/qt_test_support.h"
+#include "ui/about_box.h"
+#include "ui/info_box.h"
+#include "ui/main_frm.h"
+#include "ui/order_frm.h"
+#include "ui/settings_frm.h"
+#include "ui/settings_page_creator.h"
+#include "ui/sound_frm.h"
+#include "ui/tray_icon.h"
+#include "ui/update_notice.h"
+
+Q_DECLARE_METATYPE(std::function<QStringList()>)
+
+namespace nimbalo {
+
+namespace {
+class StillClock : public TimerClock {
+ public:
+  std::int64_t NowMs() override { return 0; }
+};
+
+class NoHost : public SettingsHost {
+ public:
+  void SaveAndApply(const SettingsControls&) override {}
+  void MakeSigNow() override {}
+};
+
+bool IsControl(QAccessible::Role role) {
+  switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::List:
+    case QAccessible::Table:
+    case QAccessible::Tree:
+    case QAccessible::Slider:
+    case QAccessible::PageTab:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::Link:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString Describe(QAccessibleInterface* node) {
+  QObject* object = node->object();
+  QString name = object != nullptr ? object->objectName() : QString();
+  if (name.isEmpty() && object != nullptr && object->parent() != nullptr)
+    name = object->parent()->objectName() + QStringLiteral("/part");
+  return QStringLiteral("%1 (%2)").arg(
+      name, QLatin1String(QMetaEnum::fromType<QAccessible::Role>().valueToKey(node->role())));
+}
+
+// The shown controls of `window` that a screen reader offers without a name; the entries of
+// lists are named by their own text and left out.
+QStringList Unnamed(QWidget* window) {
+  QStringList unnamed;
+  const std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* node) {
+    if (node == nullptr || node->state().invisible) return;
+    const QAccessible::Role role = node->role();
+    if (IsControl(role) && node->text(QAccessible::Name).trimmed().isEmpty())
+      unnamed << Describe(node);
+    if (role == QAccessible::List || role == QAccessible::Table || role == QAccessible::Tree)
+      return;
+    for (int i = 0; i < node->childCount(); ++i)
+      visit(node->child(i));
+  };
+  visit(QAccessible::queryAccessibleInterface(window));
+  return unnamed;
+}
+
+QStringList Shown(QWidget& window) {
+  window.show();
+  return Unnamed(&window);
+}
+}  // namespace
+
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void everyControlHasAName_data();
+  void everyControlHasAName();
+
+ private:
+  QStringList SettingsPage(int page);
+  QStringList DesigningTextSignature();
+
+  std::unique_ptr<test::TestHome> home_;
+  std::unique_ptr<test::FakeSound> sound_;
+  test::ScriptedPrompt prompt_;
+};
+
+void AccessibilityTest::init() {
+  home_ = std::make_unique<test::TestHome>();
+  sound_ = std::make_unique<test::FakeSound>();
+  FixFolders();
+  test::CopyStationCatalogue(NIMBALO_DATA_DIR);
+  std::filesystem::copy(NIMBALO_DATA_DIR "/templates", TemplatesFolder(),
+                        std::filesystem::copy_options::recursive);
+  RefreshSignatureList();
+  RegKey::Open(Hive::CurrentUser, kMainKey, true)->WriteString("CityState", "Alabaster, Alabama");
+  LoadSettings();
+  CurrentSig = TSig{};
+  Designer = TDesignerState{};
+  prompt_ = {};
+  SetUiPrompt(&prompt_);
+  TTrayIcon::SetTrayAvailability([] { return true; });
+}
+
+void AccessibilityTest::cleanup() {
+  TTrayIcon::SetTrayAvailability(nullptr);
+  SetUiPrompt(nullptr);
+  sound_.reset();
+  home_.reset();
+}
+
+QStringList AccessibilityTest::SettingsPage(int page) {
+  NoHost host;
+  TSettingsFrm frm(host);
+  frm.PageControl->setCurrentIndex(page);
+  return Shown(frm);
+}
+
+// The Signature Creator while a new text signature is designed: the element options and
+// the text preview are shown.
+QStringList AccessibilityTest::DesigningTextSignature() {
+  NoHost host;
+  TSettingsFrm frm(host);
+  frm.PageControl->setCurrentWidget(frm.CreatorPage);
+  frm.show();
+  prompt_.InputAnswers = {"Walk"};
+  frm.CreatorPage->CreateSigBtn->click();
+  frm.CreatorPage->SigHtml->click();
+  return Unnamed(&frm);
+}
+
+void AccessibilityTest::everyControlHasAName_data() {
+  QTest::addColumn<std::function<QStringList()>>("unnamed");
+  const auto row = [](const char* window, std::function<QStringList()> walk) {
+    QTest::newRow(window) << walk;
+  };
+  row("main window", [] {
+    StillClock clock;
+    TimerService timers(clock);
+    TMainFrm frm({QStringLiteral("nimbalo")}, timers);
+    return Shown(frm);
+  });
+  const char* pages[] = {"City Selection", "Signature Settings",  "Signature Creator",
+                         "Miscellaneous",  "Internet Connection", "Email Tools"};
+  for (int page = 0; page < 6; ++page)
+    row(pages[page], [this, page] { return SettingsPage(page); });
+  row("Signature Creator, designing", [this] { return DesigningTextSignature(); });
+  row("Select Order", [] {
+    TOrderFrm frm;
+    return Shown(frm);
+  });
+  row("Background Sound", [] {
+    TSoundFrm frm;
+    return Shown(frm);
+  });
+  row("notice box", [] {
+    QStringList unnamed;
+    test::OnNextModal([&unnamed](QWidget* box) {
+      unnamed = Unnamed(box);
+      qobject_cast<QDialog*>(box)->accept();
+    });
+    TInfoBox().PresentNotice("Nimbalo", "New Sig Created!");
+    return unnamed;
+  });
+  row("update question", [] {
+    TUpdateNotice notice(TUpdateNotice::Kind::Question, "A newer version is out.");
+    return Shown(notice);
+  });
+  row("update error", [] {
+    TUpdateNotice notice(TUpdateNotice::Kind::Error, "The check failed.");
+    return Shown(notice);
+  });
+  row("About", [] {
+    TAboutBox box(nullptr);
+    return Shown(box);
+  });
+}
+
+void AccessibilityTest::everyControlHasAName() {
+  QFETCH(std::function<QStringList()>, unnamed);
+  const QStringList found = unnamed();
+  QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("without a name: ") + found.join(", ")));
+}
+
+}  // namespace nimbalo
+
+NIMBALO_QTEST_MAIN(nimbalo::AccessibilityTest)
+#include "accessibility_test.moc"
