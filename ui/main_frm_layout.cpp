@@ -197,6 +197,7 @@ void TMainFrm::CreateHelpMenu() {
   item("AboutItem", "About", [](TMainFrm* f) { f->MainScreenImageClick(); });
   separator();
   item("ExitItem", "Exit", [](TMainFrm* f) { f->Exit1Click(); });
+  AddContextMenuKey(this);
 }
 
 }  // namespace nimbalo

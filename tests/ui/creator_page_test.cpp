@@ -97,6 +97,8 @@ class CreatorPageTest : public QObject {
   void failedLoadLeavesNothingToSaveOver();
   void styleMenu();
   void elementMenu();
+  void elementMenuFromTheKeyboard_data();
+  void elementMenuFromTheKeyboard();
   void soundMenuMarks_data();
   void soundMenuMarks();
   void customSound();
@@ -558,6 +560,25 @@ void CreatorPageTest::elementMenu() {
   QCOMPARE(CurrentSig.FontSize[6], std::string("8"));
   page.MenuItem(page.SigPopupMenu, 255)->trigger();
   QCOMPARE(CurrentSig.Styles[5].Italic, true);
+}
+
+void CreatorPageTest::elementMenuFromTheKeyboard_data() {
+  QTest::addColumn<bool>("menuKey");
+  QTest::newRow("Menu key") << true;
+  QTest::newRow("Shift+F10") << false;
+}
+
+void CreatorPageTest::elementMenuFromTheKeyboard() {
+  QFETCH(bool, menuKey);
+  TCreatorPage& page = Open();
+  frm_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(frm_.get()));
+  Create("Keys");
+  page.SigCookie->setFocus(Qt::TabFocusReason);
+  test::KeyboardContextMenu(frm_.get(), menuKey);
+  QVERIFY(page.SigPopupMenu->isVisible());
+  page.SigPopupMenu->hide();
+  QCOMPARE(Designer.StyleTarget, 6);
 }
 
 void CreatorPageTest::soundMenuMarks_data() {
