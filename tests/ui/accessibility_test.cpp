@@ -3,10 +3,13 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QDialog>
+#include <QImage>
+#include <QLineEdit>
 #include <QMetaEnum>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -21,10 +24,12 @@
 #include "tests/ui/fake_sound_player.h"
 #include "tests/ui/qt_test_support.h"
 #include "ui/about_box.h"
+#include "ui/focus_style.h"
 #include "ui/info_box.h"
 #include "ui/main_frm.h"
 #include "ui/order_frm.h"
 #include "ui/settings_frm.h"
+#include "ui/settings_page_city.h"
 #include "ui/settings_page_creator.h"
 #include "ui/sound_frm.h"
 #include "ui/tray_icon.h"
@@ -95,6 +100,18 @@ QStringList Unnamed(QWidget* window) {
   return unnamed;
 }
 
+// The pixels that change clearly (by more than 40 of 255 steps of grey) between two pictures of
+// the same control.
+int ClearChanges(const QImage& before, const QImage& after) {
+  int changed = 0;
+  for (int y = 0; y < before.height(); ++y) {
+    for (int x = 0; x < before.width(); ++x) {
+      if (std::abs(qGray(before.pixel(x, y)) - qGray(after.pixel(x, y))) > 40) ++changed;
+    }
+  }
+  return changed;
+}
+
 QStringList Shown(QWidget& window) {
   window.show();
   return Unnamed(&window);
@@ -110,6 +127,8 @@ class AccessibilityTest : public QObject {
 
   void everyControlHasAName_data();
   void everyControlHasAName();
+  void keyboardFocusIsVisible_data();
+  void keyboardFocusIsVisible();
 
  private:
   QStringList SettingsPage(int page);
@@ -215,6 +234,41 @@ void AccessibilityTest::everyControlHasAName() {
   QFETCH(std::function<QStringList()>, unnamed);
   const QStringList found = unnamed();
   QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("without a name: ") + found.join(", ")));
+}
+
+void AccessibilityTest::keyboardFocusIsVisible_data() {
+  QTest::addColumn<QString>("control");
+  for (const char* name : {"OK", "CityBox1", "CityBox2", "FindBtn", "USCountryRadioBut"})
+    QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// A control the keyboard has moved the focus to looks clearly different from the same
+// control without the focus; OK, the default button, included.
+void AccessibilityTest::keyboardFocusIsVisible() {
+  QFETCH(QString, control);
+  QApplication::setStyle(new TFocusStyle);  // as the program does
+  NoHost host;
+  TSettingsFrm frm(host);
+  frm.PageControl->setCurrentWidget(frm.CityPage);
+  frm.show();
+  frm.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&frm));
+  QWidget* widget =
+      control == QLatin1String("OK") ? frm.acBitBtn1 : frm.findChild<QWidget*>(control);
+  QVERIFY(widget != nullptr);
+  // The keyboard has moved the focus once before the first picture.
+  frm.CityPage->StationID->setFocus();
+  QTest::keyClick(frm.CityPage->StationID, Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QVERIFY(frm.CityPage->StationID->hasFocus());
+  const QImage before = widget->grab().toImage();
+  for (int i = 0; i < 40 && !widget->hasFocus(); ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QVERIFY(widget->hasFocus());
+  const QImage after = widget->grab().toImage();
+  QCOMPARE(after.size(), before.size());
+  const int changed = ClearChanges(before, after);
+  QVERIFY2(changed >= 40, qPrintable(QStringLiteral("%1 pixels changed").arg(changed)));
 }
 
 }  // namespace nimbalo
