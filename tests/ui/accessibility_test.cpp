@@ -1,4 +1,5 @@
-// What a screen reader finds in the program's windows: every control it offers has a name.
+// What keyboard and screen reader users find in the program's windows: every control a screen
+// reader offers has a name, and the control the keyboard moved the focus to shows it.
 
 #include <QAccessible>
 #include <QCheckBox>
