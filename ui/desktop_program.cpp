@@ -17,6 +17,7 @@
 #include "platform/single_instance.h"
 #include "ui/display_watch.h"
 #include "ui/error_handler.h"
+#include "ui/focus_style.h"
 #include "ui/loading_frm.h"
 #include "ui/main_frm.h"
 #include "ui/pictures.h"
@@ -70,6 +71,7 @@ static int RunDesktop(int argc, char** argv) {
   UiServices services;
 
   PrepareProgram();
+  QApplication::setStyle(new TFocusStyle);
   app.setStyleSheet(QLatin1String(kHintStyle));
 
   QPointer<TLoadingFrm> splash;

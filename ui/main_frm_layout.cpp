@@ -50,6 +50,8 @@ TImageButton* Button(QWidget* parent, const char* name, const char* picture, int
                                   QStringLiteral("btn_%1_hover.svg").arg(picture), parent);
   button->move(12, top);
   SetHint(button, hint);
+  // A picture has no text for a screen reader to read.
+  button->setAccessibleName(hint);
   return button;
 }
 }  // namespace
@@ -99,6 +101,7 @@ void TMainFrm::CreateComponents() {
   WindowMemo->setObjectName("WindowMemo");
   WindowMemo->setGeometry(4, 328, 524, 64);
   WindowMemo->setReadOnly(true);
+  WindowMemo->setAccessibleName(QStringLiteral("Plain-text signature"));
   WindowMemo->setFrameShape(QFrame::NoFrame);
   WindowMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
   QFont memoFont = WindowMemo->font();
@@ -195,6 +198,7 @@ void TMainFrm::CreateHelpMenu() {
   item("AboutItem", "About", [](TMainFrm* f) { f->MainScreenImageClick(); });
   separator();
   item("ExitItem", "Exit", [](TMainFrm* f) { f->Exit1Click(); });
+  AddContextMenuKey(this);
 }
 
 }  // namespace nimbalo

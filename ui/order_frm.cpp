@@ -68,6 +68,8 @@ TOrderFrm::TOrderFrm(QWidget* parent)
   };
   Label1 = new QLabel(QStringLiteral("Drag selection with mouse"));
   Label1->setObjectName("Label1");
+  // Lists take no name from a buddy label.
+  ListBox1->setAccessibleName(Label1->text());
   OkBtn = new QPushButton(QStringLiteral("OK"));
   OkBtn->setObjectName("OkBtn");
   CancelBtn = new QPushButton(QStringLiteral("Cancel"));

@@ -26,6 +26,7 @@
 #include "ui/settings_page_email.h"
 #include "ui/settings_page_misc.h"
 #include "ui/settings_page_signature.h"
+#include "ui/settings_widgets.h"
 
 namespace nimbalo {
 
@@ -54,6 +55,7 @@ TSettingsFrm::TSettingsFrm(SettingsHost& host, QWidget* parent)
   setWindowTitle(QStringLiteral("Nimbalo Settings"));
   setWindowIcon(AppIcon());
   CreateComponents();
+  AddContextMenuKey(this);
 
   ResetSig(CurrentSig);
   MailClientConfigured = false;

@@ -183,6 +183,9 @@ void TCityPage::ShowCity() {
     (City.IntRadioBut ? IntRadioBut : USCountryRadioBut)->setChecked(true);
   }
   CityLabel->setText(FromCp1252(City.CityLabel));
+  CityBox1->setAccessibleName(City.IntRadioBut ? QStringLiteral("Country")
+                                               : QStringLiteral("State"));
+  CityBox2->setAccessibleName(QStringLiteral("City"));
   ShowList(CityBox1, City.CityBox1, City.CityBox1Fills, shown_regions_);
   ShowList(CityBox2, City.CityBox2, City.CityBox2Fills, shown_stations_);
   ShowSelection(CityBox1, City.CityBox1Index);

@@ -53,6 +53,8 @@ void TConnectionPage::CreateComponents() {
           "Enter time in minutes that you wish to check for weather updates.  Normally 60 "
           "minutes is fine.");
   MinutesLabel = Named<QLabel>("MinutesLabel", QStringLiteral("minutes."));
+  UpdateBox->setAccessibleName(QStringLiteral("Download weather every (minutes)"));
+  UpdateBox->lineEdit()->setAccessibleName(UpdateBox->accessibleName());
 
   ConnectionBox = Named<QGroupBox>("ConnectionBox", QStringLiteral("Internet Connection Settings"));
   ConnectionCombo = Named<QComboBox>("ConnectionCombo");

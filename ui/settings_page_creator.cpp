@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,6 +56,8 @@ constexpr const char* kNameEmpty =
     "Your new \"Signature Name\" is empty!\n\r\n\rPlease give the new signature a name and "
     "\n\rtry again..";
 constexpr const char* kNameExistsOnSave = "Invalid Name, already exists \n\rPlease try again ..";
+constexpr const char* kUnsavedQuestion =
+    "Your signature design is not saved. Close the settings and lose it?";
 constexpr const char* kPictureTitle = "Open Picture";
 constexpr const char* kPictureFilter = "Pictures (*.gif *.jpg *.jpeg *.png *.bmp *.ico)";
 
@@ -131,6 +134,8 @@ void TCreatorPage::CreateComponents() {
   SigBox->setInsertPolicy(QComboBox::NoInsert);
   SigBox->setEditText(QLatin1String(kSelectSignature));
   SigBox->lineEdit()->installEventFilter(this);
+  SigBox->setAccessibleName(QLatin1String(kSelectSignature));
+  SigBox->lineEdit()->setAccessibleName(QLatin1String(kSelectSignature));
   SigNameLabel = Named<QLabel>("SigNameLabel", QStringLiteral("Signature Name"));
   SigName = Named<QLineEdit>("SigName");
   SigName->setEnabled(false);
@@ -320,9 +325,20 @@ void TCreatorPage::ConnectHandlers() {
   on(Custom1, &QAction::triggered, &TCreatorPage::Custom1Click);
 }
 
+void TCreatorPage::showEvent(QShowEvent* event) {
+  // Esc reaches the dialog only when no control has taken it.
+  window()->installEventFilter(this);
+  QWidget::showEvent(event);
+}
+
 bool TCreatorPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == SigBox->lineEdit() && event->type() == QEvent::MouseButtonDblClick)
     Guarded([this] { SigBoxDblClick(); });
+  if (watched == window() && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && SaveSigBtn->isEnabled()) {
+    return UiPrompt().MessageBox(kUnsavedQuestion, "Confirm", PromptIcon::Question,
+                                 PromptButtons::YesNoDefaultNo) != PromptResult::Yes;
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -14,6 +14,10 @@ inline constexpr int kHintMs = 9000;
 void SetHint(QWidget* widget, const char* hint);
 void SetHint(QWidget* widget, const QString& hint);
 
+// Shift+F10 in `window` opens the context menu of the control that has the focus, as the
+// Menu key does.
+void AddContextMenuKey(QWidget* window);
+
 // A new widget carrying the name by which the program refers to it.
 template <typename W, typename... Args>
 W* Named(const char* name, Args&&... args) {

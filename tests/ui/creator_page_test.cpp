@@ -97,6 +97,10 @@ class CreatorPageTest : public QObject {
   void failedLoadLeavesNothingToSaveOver();
   void styleMenu();
   void elementMenu();
+  void elementMenuFromTheKeyboard_data();
+  void elementMenuFromTheKeyboard();
+  void escapeAsksBeforeLosingADesign_data();
+  void escapeAsksBeforeLosingADesign();
   void soundMenuMarks_data();
   void soundMenuMarks();
   void customSound();
@@ -558,6 +562,56 @@ void CreatorPageTest::elementMenu() {
   QCOMPARE(CurrentSig.FontSize[6], std::string("8"));
   page.MenuItem(page.SigPopupMenu, 255)->trigger();
   QCOMPARE(CurrentSig.Styles[5].Italic, true);
+}
+
+void CreatorPageTest::elementMenuFromTheKeyboard_data() {
+  QTest::addColumn<bool>("menuKey");
+  QTest::newRow("Menu key") << true;
+  QTest::newRow("Shift+F10") << false;
+}
+
+void CreatorPageTest::elementMenuFromTheKeyboard() {
+  QFETCH(bool, menuKey);
+  TCreatorPage& page = Open();
+  frm_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(frm_.get()));
+  Create("Keys");
+  page.SigCookie->setFocus(Qt::TabFocusReason);
+  test::KeyboardContextMenu(frm_.get(), menuKey);
+  QVERIFY(page.SigPopupMenu->isVisible());
+  page.SigPopupMenu->hide();
+  QCOMPARE(Designer.StyleTarget, 6);
+}
+
+void CreatorPageTest::escapeAsksBeforeLosingADesign_data() {
+  QTest::addColumn<bool>("designing");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("closed");
+  QTest::newRow("nothing designed") << false << int(PromptResult::No) << true;
+  QTest::newRow("design kept") << true << int(PromptResult::No) << false;
+  QTest::newRow("design thrown away") << true << int(PromptResult::Yes) << true;
+}
+
+void CreatorPageTest::escapeAsksBeforeLosingADesign() {
+  QFETCH(bool, designing);
+  QFETCH(int, answer);
+  QFETCH(bool, closed);
+  TCreatorPage& page = Open();
+  if (designing) Create("Unsaved");
+  prompt_.Calls.clear();
+  prompt_.Answers = {static_cast<PromptResult>(answer)};
+  page.SigBox->setFocus();
+  QTest::keyClick(page.SigBox, Qt::Key_Escape);
+  QCOMPARE(frm_->isVisible(), !closed);
+  if (closed) QCOMPARE(frm_->result(), int(QDialog::Rejected));
+  QCOMPARE(prompt_.Calls.size(), std::size_t(designing ? 1 : 0));
+  if (designing) {
+    const test::PromptCall& call = prompt_.Calls[0];
+    QCOMPARE(call.Text,
+             std::string("Your signature design is not saved. Close the settings and lose it?"));
+    QCOMPARE(call.Caption, std::string("Confirm"));
+    QCOMPARE(call.Buttons, PromptButtons::YesNoDefaultNo);
+  }
 }
 
 void CreatorPageTest::soundMenuMarks_data() {

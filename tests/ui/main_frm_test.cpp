@@ -65,6 +65,8 @@ class MainFrmTest : public QObject {
   void minimizedStartBeforeTheNotificationAreaDocksWhenItAppears();
   void windowBroughtBackBeforeTheNotificationAreaStaysShown();
   void windowMenuOffersExit();
+  void windowMenuFromTheKeyboard_data();
+  void windowMenuFromTheKeyboard();
   void autostartEntryAtStart_data();
   void autostartEntryAtStart();
   void windowHasMinimiseAndCloseButNoMaximise();
@@ -262,6 +264,31 @@ void MainFrmTest::windowMenuOffersExit() {
   });
   QCOMPARE(QApplication::exec(), 0);
   QVERIFY(frm.Ending());
+}
+
+void MainFrmTest::windowMenuFromTheKeyboard_data() {
+  QTest::addColumn<bool>("menuKey");
+  QTest::newRow("Menu key") << true;
+  QTest::newRow("Shift+F10") << false;
+}
+
+// The keyboard opens the window menu from a picture button as the right click does.
+void MainFrmTest::windowMenuFromTheKeyboard() {
+  QFETCH(bool, menuKey);
+  TMainFrm& frm = Create();
+  frm.FormCreate();
+  frm.show();
+  frm.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&frm));
+  frm.MainCreateSigBtn->setFocus(Qt::TabFocusReason);
+  QStringList entries;
+  test::OnNextPopup([&entries](QWidget* menu) {
+    for (const QAction* action : menu->actions())
+      entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    menu->close();
+  });
+  test::KeyboardContextMenu(&frm, menuKey);
+  QCOMPARE(entries, (QStringList{"Readme", "History", "-", "About", "-", "Exit"}));
 }
 
 void MainFrmTest::autostartEntryAtStart_data() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QTest>
 #include <QTimer>
 #include <cstdint>
@@ -131,6 +132,31 @@ inline void OnNextModal(std::function<void(QWidget*)> act) {
     }
   });
   poll->start();
+}
+
+// Calls `act` with the next popup (a menu) as soon as it is open.
+inline void OnNextPopup(std::function<void(QWidget*)> act) {
+  auto* poll = new QTimer(qApp);
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      poll->stop();
+      poll->deleteLater();
+      act(popup);
+    }
+  });
+  poll->start();
+}
+
+// Asks for the context menu from the keyboard in the active window `window`: with the Menu
+// key (the event the platform sends for it) or with Shift+F10.
+inline void KeyboardContextMenu(QWidget* window, bool menuKey) {
+  if (menuKey) {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QCoreApplication::sendEvent(window->windowHandle(), &event);
+  } else {
+    QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier);
+  }
 }
 
 }  // namespace nimbalo::test
