@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program: start-up with splash, main window, tray. It lives in its own module
 // beside the program, loaded only when the desktop program starts, so the command-line modes
 // never load the GUI libraries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the desktop module on demand. The module finds the core (Options, CurrentWeather,
 // the folders and every other global) in this program, so there is one copy of each.
 #include <dlfcn.h>

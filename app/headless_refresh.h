@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One weather refresh without a window, for the command-line modes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "nimbalo --mail-setup PROGRAM": choosing a mail program as the " Email Tools " page does,
 // for scripted set-ups without a window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked instead of the desktop program when Nimbalo is built without its GUI.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notice box with its "Don't show me this message again" check box ("New Sig Created!",
 // "Sig Copied to Clipboard .."). The rule of when it shows and what it stores lives here;
 // the GUI only draws it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up steps that come before any window: the folders, the first-run
 // installation of the program's data into the user's data folder, and the clean-up of what
 // an earlier run that died left behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counting timer of the main window: time accumulates towards `Interval` while the timer
 // is active, and each tick is delivered on the user-interface thread. One timing thread serves
 // every timer and sleeps until the next tick is due, or a little after, so that one wake-up

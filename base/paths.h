@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folders fixed at start-up and read by the whole program.
 #pragma once
 

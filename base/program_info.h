@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed facts about the program, each in one place.
 #pragma once
 

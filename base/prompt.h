@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes and other questions to the user go through this interface, so that the
 // GUI shows real dialogs, the command line prints to standard error and tests script the
 // answers without blocking.

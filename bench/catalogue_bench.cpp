@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station catalogue on the shipped files: a click on the biggest region (every click
 // reads the whole file again), and a find that runs through both files.
 #include <benchmark/benchmark.h>

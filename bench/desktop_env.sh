@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the desktop benchmarks: a private HOME with a configured user (no first-run
 # question), the observation served from 127.0.0.1, and an X display with a notification
 # area. Sourced; expects BUILD to be set. Cleans up on exit.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The command-line modes side by side with plain curl.
 
 Serves the sample observation report from a server on 127.0.0.1, then runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one command and prints what the kernel says it cost: wall seconds, CPU seconds (user +
 // system) and peak resident memory in KiB, on one line. Output of the command is discarded.
 // A small process of its own, so that the peak memory of the command is not raised to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the idle cost in the notification area: the least a Qt tray program does
 // that shows the time. A tray icon, and a label (in a window that stays hidden, as Nimbalo's
 // does in the tray) updated every second by a QTimer.

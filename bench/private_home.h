@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bench's own HOME and XDG folders, so that it never reads or writes the user's files.
 #pragma once
 

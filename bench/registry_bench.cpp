@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load and save of a realistic hkcu.reg: the settings key with its ~40 values and the
 // signature list, as a user's file looks after a few months of use.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LoadSettings and SaveSettings over a realistic hkcu.reg, in a private HOME.
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog's " City Selection " page as the user meets it: a click on the
 // biggest region of the shipped catalogue, the station list refilled on the screen, and a
 // find through both files. Runs on the offscreen platform unless told otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resident memory across openings of the settings dialog. Each opening shows a stored template
 // with an animated picture in the Signature Creator's preview, starts a new design, plays a
 // sound in the background sound dialog, and closes everything again, as a user trying the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signature generation over a realistic templates folder (the five built-in templates, and
 // a folder of 200 templates), next to plainly copying the same bytes from the templates
 // to the signature folder, the floor any generator has to pay.

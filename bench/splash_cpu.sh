@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU time of a normal start (with the one-second splash) up to the moment the main window
 # is on screen, and that moment itself; ROUNDS starts, each figure with its median. Run in an
 # X session, or without DISPLAY: then it starts Xvfb (xvfb-run) itself. Needs xwininfo

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Idle cost in the notification area, side by side: `nimbalo /minimized` and a minimal Qt tray
 # program that updates a label every second (bench/minimal_tray.cpp), both started, left to
 # settle, then watched for ROUNDS windows of SECONDS: wake-ups per second (context switches

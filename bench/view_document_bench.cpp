@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML view's preparation of a document (PrepareViewDocument) over templates whose "<"
 // start no tag, each shape repeated to the size given in KiB: "<a " (no ">" follows),
 // "</b" (one attribute name runs on to the end) and an attribute whose quote never closes.

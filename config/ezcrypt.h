@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small stream cipher with which the proxy password is stored.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored "Font" value: a 4-byte colour and the 60-byte LOGFONTA layout.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every user setting, its default and its stored form under
 // HKEY_CURRENT_USER\Software\Corvane\Nimbalo.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the settings dialog decides without its widgets: the values its controls start
 // with, the default signature file it names, whether it may close, and its messages.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours as the designer writes them: six hexadecimal digits RRGGBB, without "#".
 #pragma once
 

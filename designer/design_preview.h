@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Signature Creator's previews: the design being edited, and a stored template, each
 // filled with sample values from the settings dialog as it stands.
 #pragma once

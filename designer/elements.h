@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six elements a designed signature is made of.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the tags of an HTML document the way the program's HTML view takes them apart.
 //
 // A "<" that starts no tag is passed over, and the reader tries the next one. Reading on

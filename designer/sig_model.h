@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signature design being edited in the Signature Creator: the model `TSig`, the
 // designer state beside it and the page's seven check marks, all as plain values that the
 // page binds to and that the reader, the writer and the previews work on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signature list as the Signature Creator works on it: the names it offers, the check
 // for a name in use, and the deletion of a signature with its template.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tags around an element's text in designed signatures and their previews.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two kinds of template the designer writes, line by line (without line ends).
 //
 // HTML: six header comments (the designer's mark, the address, when it was saved, the name,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a template back into the design, and choosing one from the signature list.
 //
 // Any text loads: a template the designer wrote comes back as it was designed; any other

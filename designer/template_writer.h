@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the design as a template in the templates folder, with its entry in the signature
 // list.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program's HTML view makes of a document before its rich-text engine shows it.
 //
 // Signatures are HTML 3.2 as mail programs read it; the rich-text engine is stricter. So the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mailclients/claws_mail.h"
 
 #include "mailclients/config_write.h"

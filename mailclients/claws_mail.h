@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointing Claws Mail's default account at the UTF-8 signature file. Claws Mail reads the
 // file anew for every message it composes, so each carries the weather of the last refresh.
 #pragma once

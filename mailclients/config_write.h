@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing the configuration files of other mail programs with care: nothing
 // half-written, the user's own file kept once, errors raised with the file's name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Giving Evolution's mail identities a signature that is the UTF-8 signature file.
 // Evolution keeps each account, identity and signature as a key file ("UID.source") in
 // $XDG_CONFIG_HOME/evolution/sources/, and the text of signature UID in

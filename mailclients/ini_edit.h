@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI-style files of other mail programs (KDE's and GLib's key files, Claws Mail's
 // account file), read and edited through one model of their groups, so that a group found
 // is the group edited, and every byte an edit does not set stays as it was.

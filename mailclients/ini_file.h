@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading INI files (such as Thunderbird's profiles.ini) the way the Windows profile
 // functions read them: sections and keys matched without regard to ASCII case, blanks around
 // names and values ignored, the first of two equal sections or keys winning.

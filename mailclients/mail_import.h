@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps the set-up of the Linux mail programs share: the UTF-8 signature file they
 // read, the warning when their settings cannot be changed, the confirmation.
 #pragma once

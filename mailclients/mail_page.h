@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The " Email Tools " page of the settings dialog without its widgets: its texts, what
 // choosing each mail program does, and what the page shows when it opens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the routines of the " Email Tools " page read from the settings dialog and change on
 // it. The dialog implements it over its controls; the command line and the tests have their
 // own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setting mutt's and NeoMutt's $signature to the UTF-8 signature file. Both read the file
 // anew for every message they compose, so each carries the weather of the last refresh.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a muttrc sets a variable, read as mutt reads it: lines ending in "\" joined with the
 // next, commands separated by ";", "#" starting a comment, and quotes ('...', "..."),
 // backslash escapes, `...` and ${...} kept inside the word they belong to.

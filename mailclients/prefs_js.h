@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing Thunderbird's preferences file (prefs.js) so that the first identity signs every
 // message with a signature file. Every line other than the three signature lines keeps its
 // bytes and its line end.

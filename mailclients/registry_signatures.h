@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signature records of the mail programs that keep them in the registry: their default
 // signature becomes a file signature that reads the program's default signature file.
 #pragma once

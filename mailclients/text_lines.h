@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Configuration files of other programs edited line by line: every line keeps its bytes and
 // its own line end, so that joining the lines gives the file back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointing Thunderbird's first identity at the program's default signature file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the Thunderbird profile that Thunderbird really uses, and whether it is running.
 #pragma once
 

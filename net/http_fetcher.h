@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's HTTP download component: one GET per Fetch on a worker thread, its outcome
 // reported as exactly one event on the user-interface thread.
 #pragma once

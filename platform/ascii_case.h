@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Letter case of ASCII only: names in hives, INI files, file extensions and addresses are
 // compared and folded this way, whatever the locale, and bytes above 0x7F are left alone.
 #pragma once

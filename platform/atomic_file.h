@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file so that readers see either the old or the new content, never a part.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the program with the desktop session: an XDG autostart entry,
 // $XDG_CONFIG_HOME/autostart/<name>.desktop, that runs the program hidden in the tray.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands work to the user-interface thread. The GUI implements it on Qt's event loop; the
 // command-line modes and the tests use QueueDispatcher.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion between the program's internal Windows-1252 text and UTF-8 at the edges
 // (files meant for other programs, Qt strings, the terminal).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where things live on a Linux desktop (XDG base directories).
 #pragma once
 

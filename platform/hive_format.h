@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-memory form of one hive and its regedit-export text: what the registry store reads
 // from and writes to a hive file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the computer is connected to a network, for work that is pointless offline.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A dispatcher without a GUI: posted work waits in a queue until the owning thread runs it.
 #pragma once
 

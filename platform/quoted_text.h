@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text inside a double-quoted string of the C family, as regedit files and prefs.js hold it.
 #pragma once
 

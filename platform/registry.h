@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registry store: the Windows registry model (hives, keys, typed values) kept in one
 // regedit-export text file per hive under $XDG_CONFIG_HOME/nimbalo/ (hkcu.reg, hkcr.reg,
 // hklm.reg), so that a person can read, back up, diff and hand-edit the settings.

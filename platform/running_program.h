@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether another program of this user is running, for editing its settings safely.
 #pragma once
 

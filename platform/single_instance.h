@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps one copy of the program per user. The first copy holds a lock file (flock, so the
 // kernel releases it when the process dies, however it dies) and listens on a local
 // socket; its process id is recorded as a REG_DWORD named after the application title

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text files as the program reads them: bytes unchanged, lines ending at CR, LF or CR LF.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blanks and tabs off both ends of a text: how the configuration files the program reads
 // and edits (hives, INI files, update information) set names apart from values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asking the top-level windows of other programs to close, as a request they may refuse.
 #pragma once
 

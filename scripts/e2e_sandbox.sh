@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # What the end-to-end scripts of the mail programs share (sourced, not run): the packages
 # they need, a network namespace with nothing but loopback, a fresh HOME, the weather report

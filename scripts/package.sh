@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package nimbalo_<version>_<arch>.deb from a Release build without tests
 # and benchmarks, with the install rules of cmake --install (CPack's DEB generator), and
 # prints where it is. Needs the packages of scripts/install-deps.sh; no root.

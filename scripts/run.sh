@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Nimbalo needs, builds it and starts it. Extra arguments go to the program.
 #
 # Run it as yourself: only the package installation needs root, and it goes through sudo.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end check of the Claws Mail and NeoMutt set-ups with Debian's real packages, in a
 # network namespace of its own (loopback only), with a fresh HOME. The signatures are made
 # from a weather report served on 127.0.0.1.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian package as a user meets it, in a fresh Debian root made for the purpose:
 #  1. The package (built by scripts/package.sh unless one is given) passes lintian without
 #     errors or warnings; its name, version and control data are right; it has no

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end check of the Thunderbird set-up with Debian's real Thunderbird, in a network
 # namespace of its own (loopback only), under Xvfb, with a fresh HOME:
 #  1. Thunderbird starts once and makes its profile; an account is added to its prefs.js.

@@ -15,6 +15,15 @@ fi
 echo "== formatting"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
+echo "== licence lines"
+missing="$(git ls-files '*.cpp' '*.h' '*.sh' '*.py' '*.cmake' '*CMakeLists.txt' .ci/run |
+  xargs grep -L 'SPDX-License-Identifier: GPL-3.0-or-later' || true)"
+if [ -n "$missing" ]; then
+  echo "these files lack the line 'SPDX-License-Identifier: GPL-3.0-or-later':" >&2
+  echo "$missing" >&2
+  exit 1
+fi
+
 echo "== station catalogue"
 python3 tools/make_catalogue.py --check
 

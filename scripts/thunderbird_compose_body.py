@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the body (HTML) of Thunderbird's open compose window, read through Thunderbird's
 remote-control interface (Marionette, started with --marionette) on 127.0.0.1.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cookie: one line of the user's file of quotes.
 #pragma once
 

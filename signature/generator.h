@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signature files from the templates in the templates folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A copy of the default signature, with the pictures it shows, in a folder that a sandboxed
 // mail program can read when it cannot read the signature folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signature list: one value per template under HKEY_CURRENT_USER\...\Nimbalo\Sigs,
 // named after the template file, holding the name that lists and menus show.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fills placeholders such as "%WEATHER%" in a template text.
 #pragma once
 

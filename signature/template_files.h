@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the templates folder: which files are templates, and a file as a list of lines.
 #pragma once
 

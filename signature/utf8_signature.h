@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain-text signature as Linux mail programs read a signature file: UTF-8 text with LF
 // line ends, beside the Windows-1252 files the other programs read.
 #pragma once

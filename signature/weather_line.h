@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weather line that signatures and previews carry.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies for the first-run installation:
 //   copyhelper -cpf SOURCE TARGET   copies the folder SOURCE into the folder TARGET
 //   copyhelper -cp SOURCE TARGET    copies the file SOURCE to the file TARGET

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's data files, built into tplpack at build time from data/.
 #pragma once
 

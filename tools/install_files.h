@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File steps of the installers (tplpack, copyhelper). Everything is first written into a
 // hidden temporary folder or file beside its place and forced to disk, then renamed into
 // place: what an interrupted run (killed, full disk) leaves is either complete or absent,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds the station catalogue that the settings dialog lists: data/nws_us.txt,
 data/nws_int.txt and their licence notice data/NOTICE-stations.txt.
 

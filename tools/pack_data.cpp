@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: writes a C++ source that holds the given data files, with every
 // "@PROGRAM_TITLE@" replaced by TITLE, so that the files never spell the version themselves.
 // Usage: pack_data OUTPUT.cpp BASE_FOLDER LIST_FILE TITLE   (LIST_FILE: one relative path a line)

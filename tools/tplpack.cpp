@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unpacks the program's data (templates, pictures, station catalogue, cookies, manual)
 // into the current folder. Files that already exist are kept, so a user's edited
 // templates survive a reinstallation.

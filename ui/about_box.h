@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: the program's title and release date, its licence and the maker's address
 // when the build names one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's start-up: folders, first-run installation and settings, the splash,
 // the main window with its single-instance guard, then the event loop.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches the connection to the display while the application object is created. Without a
 // display Qt would abort with a core dump; this says plainly what is missing and what works
 // without one, and ends the program with exit code 1.

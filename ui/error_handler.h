@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's default error handler: an error that leaves an event handler is shown
 // in a message box with its text, and the program runs on.
 #pragma once

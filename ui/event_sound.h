@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's event sounds (freedesktop sound names such as "window-minimized"), played
 // without waiting; silence where the desktop has no sound player.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's style: the desktop's own, with a focus frame that shows on every control the
 // keyboard has moved to. Some styles draw it so faintly that it vanishes on a selected list
 // entry, and draw the focused default button exactly as the default button without focus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML view: shows a list of HTML lines as a mail program would render them, on Qt's
 // rich-text view, and plays the document's background sound.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A button drawn from a picture, with a second picture and the hand pointer while the mouse
 // is over it.
 #pragma once

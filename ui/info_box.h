@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // acInfoBox1: the notice box with its "Don't show me this message again" check box.
 #pragma once
 

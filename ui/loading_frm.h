@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TLoadingFrm: the splash window shown while the program starts.
 #pragma once
 

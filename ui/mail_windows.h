@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The way to ask mail programs' windows to close on the window system the program runs on.
 #pragma once
 

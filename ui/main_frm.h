@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMainFrm: the main window. Shows the last observation, the plain-text signature, a clock
 // and the status; owns the download pipeline, the timers, the tray icon with its menu and
 // the notice box. Closing it hides it into the notification area; the tray menu's "Exit"

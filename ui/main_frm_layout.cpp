@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's components and menus.
 #include <QAction>
 #include <QGuiApplication>

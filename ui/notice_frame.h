@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame the program's own notices share: a modal box with the standard icon at the top
 // left and the message beside it, like a message box that can hold more than buttons.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TOrderFrm, "Select Order": the six elements of the design in a list whose entries are
 // dragged into the order the signature shows them. Every drop rewrites the design's order
 // and refreshes the Signature Creator's preview at once.

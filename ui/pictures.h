@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's pictures, drawn from the SVG files in the resources at the screen's pixel
 // density.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user-interface thread's dispatcher on Qt's event loop.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-with-the-desktop entry: the "Run" value kept in the registry store and, in step
 // with it, the XDG autostart entry that really starts the program with the session.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of the desktop session and termination signals. The session manager's request
 // to save (commitDataRequest) means the session is ending; SIGTERM, SIGINT and SIGHUP ask
 // the program to end. Both are handled on the event loop, so the program ends cleanly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TSettingsFrm: the modal settings dialog with its six pages and "OK", "Cancel" and
 // "Apply". Created anew for every opening and destroyed after it; while it exists the
 // global SettingsFrm refers to it, so that the element order dialog can call back into it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog's " City Selection " page: the station catalogue's two lists, the
 // display name and the station identifier, and a find field above the lists. The page's
 // state and rules live in CitySelection; the widgets only show it and pass clicks in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog's "Internet Connection " page: the weather download timer, the
 // connection type and the proxy.
 #pragma once

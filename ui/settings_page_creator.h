@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog's " Signature Creator" page: lists the user's signatures, shows the
 // chosen one, and designs new HTML and text signatures or edits those made here before. The
 // design lives in CurrentSig and Designer (designer/sig_model.h); the page's check boxes

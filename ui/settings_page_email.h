@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog's " Email Tools " page: choosing the mail program configures it at
 // once and tells the user what was done; the default signature file name for other mail
 // programs can be copied from here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog's " Miscellaneous" page: start minimised, start with the session,
 // the update check, and the text before the weather line with its preview.
 #pragma once

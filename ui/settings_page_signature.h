@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog's " Signature Settings " page: the signature timer, HTML or text,
 // the units, the signature folder, the personal lines, the cookie file and "Make Sig Now".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small pieces shared by the settings dialog's pages and the program's other forms.
 #pragma once
 

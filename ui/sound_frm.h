@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TSoundFrm, "Background Sound": picks the design's sound file and how often it plays, with
 // "Play" and "Stop" to listen to it first. The repeat radio buttons set
 // CurrentSig.SoundForever at once; the file and the count are the opener's to take on "OK".

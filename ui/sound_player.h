@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player behind the HTML view's background sounds, one sound at a time.
 #pragma once
 

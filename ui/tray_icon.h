@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // acTrayIcon1: the program's icon in the notification area. Hides the main window into it
 // and restores it; a single left click restores, the right button opens the tray menu.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tray's signature menu shows, read from the signature list
 // (HKEY_CURRENT_USER\Software\Corvane\Nimbalo\Sigs: template file name -> display name).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notices of the program update check, titled "Application update wizard": the question
 // of a newer version with "&Yes" and "&Later", and the error notice with OK. Their texts
 // carry the bracket markup ("[b]...[]" bold, "[DEF]" back to normal), drawn as rich text.

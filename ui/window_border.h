@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title-bar buttons each kind of window has: the main window a system menu, minimise
 // and close; dialogs, notices and message boxes a caption with the close box only. Stated
 // exactly, so window managers that follow the hints add no minimise or maximise buttons.

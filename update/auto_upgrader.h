@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program update check: fetches the maker's update-information file, compares the
 // version it announces with the program's own and, when it is newer, offers to open its page.
 // Runs on the user-interface thread; the transfer runs on the fetcher's worker.

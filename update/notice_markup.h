@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bracket markup of the update notices: "[b]" starts bold text, "[]" ends it and "[DEF]"
 // returns to the default style. Tags are read without regard to case; any other bracketed
 // text is shown as written.

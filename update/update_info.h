@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update-information file the maker publishes: plain text with "#name=value" tags.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which of two program versions is newer, compared by number.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog's " City Selection " page without its widgets: the state of its
 // controls and the handlers that change it. The form shows this state in its widgets and
 // passes the user's clicks in. The saved selection is read from Options at every use, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last report that parsed, kept in the cache folder with the station it was downloaded
 // for, so that a start without network, after a reboot too, still knows the weather, and
 // signatures are never written from weather that was never parsed.

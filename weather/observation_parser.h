@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the decoded observation report that the download stores as weather.dat into the
 // fields of CurrentWeather, with wind and temperature written for the measurement mode.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station catalogue: two text files in the data folder, "nws_us.txt" (US states) and
 // "nws_int.txt" (countries). A line with "*" starts a region ("*Alabama*"); a line with "^"
 // is a station of the region above it ("KEET^Alabaster"); other lines are ignored. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weather pipeline's driver: when the observation is downloaded, how the request is
 // built, and what each outcome does (weather.dat, parse, labels, tray hint, requested
 // signatures, status texts). The window side is reached through WeatherHost.

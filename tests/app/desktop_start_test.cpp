@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the program starts its desktop part, end to end: the real program, its own HOME.
 #include <gtest/gtest.h>
 #include <signal.h>

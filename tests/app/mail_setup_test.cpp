@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "nimbalo --mail-setup" in process: its own HOME, a Thunderbird profile fixture and a
 // server on 127.0.0.1 for the signature refresh that follows.
 #include "app/mail_setup.h"

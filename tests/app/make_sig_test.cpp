@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line modes end to end: the real program, its own HOME, a server on 127.0.0.1.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop program on a Wayland compositor: weston's headless backend on a private socket,
 # QT_QPA_PLATFORM=wayland, a private HOME and a loopback weather server. Checks from outside
 # that the main window is mapped (weston's scene graph), that the "Settings" button opens the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A data folder of its own for each designer test, with helpers to list and read templates.
 #pragma once
 

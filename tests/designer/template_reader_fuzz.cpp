@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the template reader: any text, read as an HTML and as a text
 // template, then shown and written back as the designer would.
 //

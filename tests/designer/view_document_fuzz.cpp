@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the HTML view's preparation of a document: the tag reader, which
 // remembers where earlier reads found no tag, must read every "<" as a reader that starts
 // afresh does, whatever the order of the reads; and the preparation must take any text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the key-file edits of KMail, Claws Mail and Evolution: an edit either
 // finds no group, as the finder says too, or changes nothing but the lines of the keys it
 // set (rewritten in place or added in one block), which then read back as set, in the group

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the four Linux mail programs' set-ups share, run on a fixture of each program's real
 // settings file: the first set-up, a second one, the program running, no settings.
 #include <gtest/gtest.h>

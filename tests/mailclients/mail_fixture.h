@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private home, data folder and registry for each mail program test, a page that records
 // what it is told, scripted message boxes and a window closer that only records.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mailclients/mail_page.h"
 
 #include "mailclients/claws_mail.h"
@@ -52,8 +53,8 @@ TEST_F(MailTest, ThunderbirdResetsTheFolderThenImports) {
     expected.push_back(text);
   expected.push_back("folder " + DataFolder + "sigs/");
   expected.push_back("Confirm: " + std::string(kThunderbirdShutdownQuestion));
-  expected.push_back("Nimbalo: Signature imported to Thunderbird..\n\rThunderbird profile: " +
-                     tb + "p");
+  expected.push_back("Nimbalo: Signature imported to Thunderbird..\n\rThunderbird profile: " + tb +
+                     "p");
   expected.push_back("configured");
   EXPECT_EQ(log_, expected);
   EXPECT_NE(test::ReadFile(tb + "p/prefs.js").find(DataFolder + "sigs/SIG_nb_default.htm"),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the mutt edit: read back as mutt reads it, the edited file sets the
 // signature at the same places, each to the file given, and, with those assignments taken
 // out, is the user's file with its own taken out, save for the one line added at the end;

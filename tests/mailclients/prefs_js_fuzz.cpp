@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the prefs.js edit: every line keeps its place and bytes unless it was
 // one of the signature lines, which is then the set line of its kind; each missing one is
 // added at the end; the three set lines are all there; a second edit changes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the hive reader: any text either fails to parse or reads as a hive
 // that the store writes back as text which reads the same again.
 //

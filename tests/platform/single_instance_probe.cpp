@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test program: takes the single-instance guard and reports its role on standard output.
 // The first instance serves messages for up to 20 seconds, printing "raised" for each.
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the signature generator: settings, weather fields, a cookie file and
 // one template, all from the input, in a private folder of its own.
 //

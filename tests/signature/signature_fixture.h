@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A data folder of its own for each test, with the settings and weather at their defaults.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Installs itself as the user-interface dispatcher for one scope and counts how often the
 // event loop was pumped; posted work is dropped.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A process that looks like another program to the process table: a copy of sleep(1) under
 // that program's name, started with the HOME given, ended when the object goes.
 #pragma once

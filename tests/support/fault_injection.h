@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults at a chosen point without root: a child process whose files cannot grow past a
 // limit is killed at the first write beyond it, or sees that write fail as on a full disk.
 #pragma once

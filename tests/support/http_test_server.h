@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted HTTP/1.1 server on 127.0.0.1 for tests: it answers each request from a route
 // table or a handler, can misbehave on purpose (short or dripping bodies, dropped or held
 // connections)

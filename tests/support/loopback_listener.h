@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The socket side of the test servers on 127.0.0.1: a listener that hands each accepted
 // connection to a handler on a thread of its own. Destruction stops accepting, wakes every
 // socket a connection still blocks on (send, recv), and joins the connections.

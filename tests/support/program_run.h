@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program run as a child in a test's own HOME: its standard output and error go to
 // files there and are read back when it ends.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private HOME with its own XDG folders for one test, removed afterwards.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/tls_test_front.h"
 
 #include <openssl/evp.h>

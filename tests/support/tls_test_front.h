@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An https face for a test server on 127.0.0.1: it accepts TLS connections with a
 // self-signed certificate made at start and passes the plain bytes on to the server behind
 // it, so that every scripted answer of HttpTestServer can be had over https as well.

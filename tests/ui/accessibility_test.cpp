@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What keyboard and screen reader users find in the program's windows: every control a screen
 // reader offers has a name, and the control the keyboard moved the focus to shows it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog's " Email Tools " page driven as a user does, with every message box
 // answered through the prompt interface, in a private home with fixtures of the mail
 // programs' own files.

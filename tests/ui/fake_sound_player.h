@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sound player for tests: remembers what plays instead of playing it.
 #pragma once
 

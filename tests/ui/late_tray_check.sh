@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # By hand, with a real notification area: the login case. Starts `nimbalo /minimized` on an
 # X display that has no notification area yet, starts one (trayer) three seconds later, and
 # checks that the icon docks in it and the window goes into it.

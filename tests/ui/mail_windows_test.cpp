@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing a mail program's windows before its set-up: where the window system does not let
 // one program close another's windows, the user is told to do it.
 #include <QTest>

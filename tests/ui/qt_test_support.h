@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the Qt tests: a main that runs on the offscreen platform with the Qt
 // dispatcher, a scripted prompt and notice presenter that never block, and a helper that
 // answers the next modal dialog.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The tray over D-Bus (StatusNotifierItem), as a panel sees it.
 
 On a private session bus, with a watcher and host of its own, runs the desktop program

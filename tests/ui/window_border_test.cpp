@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title-bar buttons of the dialogs: a caption with the close box, never minimise or
 // maximise, also for a notice or message box that comes up while the window is hidden.
 #include <QDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the update-information parser: the one-pass reading must give what
 // looking up each tag on its own gives, and the values keep their shape.
 //
