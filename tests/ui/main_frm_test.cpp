@@ -688,6 +688,15 @@ void MainFrmTest::keptReportIsShownAtStartAndReadAgainInNewUnits() {
   Advance(1, 60000);
   QCOMPARE(weatherLine(), std::string("Weather: Currently in Alabaster, Alabama Mostly Cloudy, "
                                       "Light Rain 7\260C Wind:NW-320\260 at 4KT"));
+  // Another wind unit alone: read again at once too.
+  frm.SettingsDialog = [](QWidget*, SettingsControls& controls) {
+    controls.WindUnitBox = kWindKilometresPerHour;
+    return true;
+  };
+  frm.ShowSettings();
+  Advance(1, 60000);
+  QCOMPARE(weatherLine(), std::string("Weather: Currently in Alabaster, Alabama Mostly Cloudy, "
+                                      "Light Rain 7\260C Wind:NW-320\260 at 7km/h"));
 }
 
 void MainFrmTest::firstRunAsksToConfigureAndShowsTheWindow() {
