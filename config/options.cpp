@@ -70,6 +70,7 @@ const std::vector<ReadItem>& ReadingOrder() {
       Setting{"AutoUpdate", &TOptions::AutoUpdate},
       Setting{"CreatedBy", &TOptions::CreatedBy},
       Setting{"Measure", &TOptions::Measure},
+      Setting{"WindUnit", &TOptions::WindUnit},
   };
   return order;
 }
@@ -206,6 +207,7 @@ void WriteSettings(const SettingsControls& dialog) {
   batch.WriteDword("MailProgram", AsDword(dialog.MailProgBox));
   batch.WriteString("PreText", dialog.PreText);
   batch.WriteDword("Measure", dialog.USRadio ? 1 : (dialog.MetricRadio ? 2 : 3));
+  batch.WriteDword("WindUnit", AsDword(dialog.WindUnitBox));
   key->WriteBatch(batch);
 }
 

@@ -14,6 +14,10 @@ namespace nimbalo {
 inline constexpr const char* kMainKey = "Software\\Corvane\\Nimbalo";
 inline constexpr const char* kSigsKey = "Software\\Corvane\\Nimbalo\\Sigs";
 
+inline constexpr std::int32_t kWindKnots = 0;
+inline constexpr std::int32_t kWindKilometresPerHour = 1;
+inline constexpr std::int32_t kWindMetresPerSecond = 2;
+
 struct TOptions {
   std::int32_t UpdateInterval = 10;
   std::int32_t SigUpdateInterval = 5;
@@ -25,6 +29,8 @@ struct TOptions {
   // None until a load finds a valid "Font" value; then kept for the rest of the run.
   std::shared_ptr<StoredFont> Font;
   std::uint8_t Measure = 3;
+  // The wind speeds of the metric mode: one of the kWind* values; any other counts as knots.
+  std::int32_t WindUnit = 0;
   bool WeatherAutoUpdate = true;
   bool AutoUpdateSig = true;
   bool International = false;
@@ -95,6 +101,7 @@ struct SettingsControls {
   std::string PreText;
   bool USRadio = false;
   bool MetricRadio = false;
+  std::int32_t WindUnitBox = kWindKnots;
 };
 
 // Adds or removes the start-with-the-desktop entry.

@@ -42,6 +42,7 @@ SettingsControls ControlsFromOptions() {
   c.PreText = o.PreText;
   c.USRadio = o.Measure == 1;
   c.MetricRadio = o.Measure == 2;
+  c.WindUnitBox = o.WindUnit;
   return c;
 }
 

@@ -161,6 +161,8 @@ void TMainFrm::CreateTrayMenu() {
   SelectActiveSignature1 = TrayPopupMenu->addMenu(QStringLiteral("Change Mail Client Default Sig"));
   SelectActiveSignature1->setObjectName("SelectActiveSignature1");
   SelectActiveSignature1->menuAction()->setObjectName("SelectActiveSignature1");
+  // A request made while a download runs is served by that download: no second one starts.
+  item("UpdateWeatherNow1", "Update weather now", [](TMainFrm* f) { f->MakeSigNow(); });
   item("About1", "Create Signature", [](TMainFrm* f) { f->MainCreateSigBtnClick(); });
   item("CopySigtoClipboard1", "Copy Sig to Clipboard", [](TMainFrm* f) { f->CopyBtnClick(); });
   separator("N1");
@@ -193,6 +195,8 @@ void TMainFrm::CreateHelpMenu() {
     action->setSeparator(true);
     client->addAction(action);
   };
+  item("UpdateWeatherNowItem", "Update weather now", [](TMainFrm* f) { f->MakeSigNow(); });
+  separator();
   item("ReadmeItem", "Readme", [](TMainFrm* f) { f->OpenReadme(); });
   item("HistoryItem", "History", [](TMainFrm* f) { f->OpenHistory(); });
   separator();

@@ -206,6 +206,8 @@ void TSettingsFrm::LoadControls() {
   misc.PreText->setText(FromCp1252(c.PreText));
 
   (c.USRadio ? sig.USRadio : c.MetricRadio ? sig.MetricRadio : sig.BothRadio)->setChecked(true);
+  const bool knownUnit = c.WindUnitBox >= 0 && c.WindUnitBox < sig.WindUnitBox->count();
+  sig.WindUnitBox->setCurrentIndex(knownUnit ? c.WindUnitBox : kWindKnots);
 
   misc.PreTextChange();
 }
@@ -249,6 +251,7 @@ SettingsControls TSettingsFrm::ReadControls() const {
   c.PreText = ToCp1252(misc.PreText->text());
   c.USRadio = sig.USRadio->isChecked();
   c.MetricRadio = sig.MetricRadio->isChecked();
+  c.WindUnitBox = sig.WindUnitBox->currentIndex();
   return c;
 }
 

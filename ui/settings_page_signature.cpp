@@ -2,6 +2,7 @@
 #include "ui/settings_page_signature.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -80,6 +81,11 @@ void TSignaturePage::CreateComponents() {
   SetHint(MetricRadio, "Display Metric Measurements Only");
   BothRadio = Named<QRadioButton>("BothRadio", QStringLiteral("US and Metric Measurements"));
   SetHint(BothRadio, "Display both US and Metric measurements");
+  WindUnitLabel = Named<QLabel>("WindUnitLabel", QStringLiteral("Metric wind speeds in:"));
+  WindUnitBox = Named<QComboBox>("WindUnitBox");
+  WindUnitBox->addItems({QStringLiteral("knots"), QStringLiteral("km/h"), QStringLiteral("m/s")});
+  SetHint(WindUnitBox, "The unit of the wind speeds with Metric Measurements");
+  WindUnitLabel->setBuddy(WindUnitBox);
 
   LocationLabel = Named<QLabel>("LocationLabel", QStringLiteral("Location:"));
   SetHint(LocationLabel, "Choose signature output location.");
@@ -141,6 +147,11 @@ void TSignaturePage::CreateComponents() {
   measure->addStretch(1);
   grid->addWidget(MeasureLabel, row, 0);
   grid->addLayout(measure, row++, 1, 1, 2);
+  auto* wind = new QHBoxLayout;
+  wind->addWidget(WindUnitLabel);
+  wind->addWidget(WindUnitBox);
+  wind->addStretch(1);
+  grid->addLayout(wind, row++, 1, 1, 2);
   auto* folder = new QHBoxLayout;
   folder->addWidget(SigFolderEdit, 1);
   folder->addWidget(SigFolderButton);
@@ -170,6 +181,13 @@ void TSignaturePage::CreateComponents() {
   page->addWidget(GroupBox);
   page->addStretch(1);
 
+  // The unit matters to the metric mode alone.
+  connect(MetricRadio, &QRadioButton::toggled, this, [this](bool metric) {
+    WindUnitLabel->setEnabled(metric);
+    WindUnitBox->setEnabled(metric);
+  });
+  WindUnitLabel->setEnabled(false);
+  WindUnitBox->setEnabled(false);
   connect(SigFolderButton, &QToolButton::clicked, this,
           [this] { Guarded([this] { SigFolderEditButtonClick(); }); });
   connect(CookieFileButton, &QToolButton::clicked, this,

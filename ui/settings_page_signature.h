@@ -7,6 +7,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -36,6 +37,9 @@ class TSignaturePage : public QWidget {
   QRadioButton* USRadio = nullptr;
   QRadioButton* MetricRadio = nullptr;
   QRadioButton* BothRadio = nullptr;
+  // The wind speeds of "Metric Measurements": knots, km/h or m/s, in the kWind* order.
+  QLabel* WindUnitLabel = nullptr;
+  QComboBox* WindUnitBox = nullptr;
   QLabel* LocationLabel = nullptr;
   QLineEdit* SigFolderEdit = nullptr;
   QToolButton* SigFolderButton = nullptr;

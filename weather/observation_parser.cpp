@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -76,10 +78,40 @@ std::string Dashed(const std::string& text) {
   return RemoveChar(ReplaceAll(text, " (", "-"), ')');
 }
 
+// Each whole number right before "KT" becomes that speed in `unit`, rounded, with the unit's
+// name in place of "KT"; knots, and a number too long to be a speed, stay as they are.
+std::string ConvertKnots(const std::string& text, std::int32_t unit) {
+  double factor = 0;
+  std::string name;
+  if (unit == kWindKilometresPerHour) {
+    factor = 1.852;
+    name = "km/h";
+  } else if (unit == kWindMetresPerSecond) {
+    factor = 0.5144;
+    name = "m/s";
+  } else {
+    return text;
+  }
+  std::string out;
+  std::size_t done = 0;
+  for (std::size_t at = text.find("KT"); at != std::string::npos; at = text.find("KT", at + 2)) {
+    std::size_t digits = at;
+    while (digits > done && text[digits - 1] >= '0' && text[digits - 1] <= '9')
+      --digits;
+    long knots = 0;
+    const auto [end, error] = std::from_chars(text.data() + digits, text.data() + at, knots);
+    if (digits == at || error != std::errc() || end != text.data() + at || knots > 100000) continue;
+    out.append(text, done, digits - done);
+    out += std::to_string(std::lround(static_cast<double>(knots) * factor)) + name;
+    done = at + 2;
+  }
+  return out + text.substr(done);
+}
+
 // `s` and `u` are the parse's working strings: they keep their text from one wind line to
 // the next, so a later line that the rules cannot take apart repeats the earlier pieces.
-std::string WindText(const std::string& line, Position p, int measure, std::string& s,
-                     std::string& u) {
+std::string WindText(const std::string& line, Position p, int measure, std::int32_t windUnit,
+                     std::string& s, std::string& u) {
   std::string r = ReplaceAll(line, ":0", "");
   r = ReplaceAll(r, "from the ", "");
   r = ReplaceAll(r, " degrees)", "\260)");
@@ -119,7 +151,7 @@ std::string WindText(const std::string& line, Position p, int measure, std::stri
       u.clear();  // an earlier line's gust speed would run into this line's speed
     }
     s = Dashed(s);
-    return s + u;
+    return ConvertKnots(s + u, windUnit);
   }
   return From(r, p + 6);
 }
@@ -180,6 +212,10 @@ std::string CapitaliseWords(const std::string& text) {
 }
 
 TWeather ParseObservationText(const std::string& report, int measure) {
+  return ParseObservationText(report, measure, Options.WindUnit);
+}
+
+TWeather ParseObservationText(const std::string& report, int measure, std::int32_t windUnit) {
   TWeather w = NotAvailable();
   const std::vector<std::string> lines = ReportLines(report);
   if (lines.size() < 5) return w;
@@ -190,7 +226,8 @@ TWeather ParseObservationText(const std::string& report, int measure) {
   std::string u;
   for (const std::string& line : lines) {
     // Each value starts after the label and the blank that follows it.
-    if (const Position p = Pos("Wind:", line); p > 0) w.Wind = WindText(line, p, measure, s, u);
+    if (const Position p = Pos("Wind:", line); p > 0)
+      w.Wind = WindText(line, p, measure, windUnit, s, u);
     if (const Position p = Pos("Visibility:", line); p > 0)
       w.Visibility = From(ReplaceAll(line, ":0", ""), p + 12);
     if (const Position p = Pos("Sky conditions:", line); p > 0)

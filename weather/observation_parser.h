@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "weather/weather.h"
@@ -11,8 +12,8 @@
 namespace nimbalo {
 
 // Sets every field of CurrentWeather to "N/A", then fills it from TempFolder + "/weather.dat"
-// for Options.Measure. Throws std::runtime_error, with the fields left "N/A", when the file
-// cannot be read.
+// for Options.Measure and Options.WindUnit. Throws std::runtime_error, with the fields left "N/A",
+// when the file cannot be read.
 void ParseObservation();
 
 // No field is longer: a real one is a few dozen characters, and the fields end up in every
@@ -21,7 +22,10 @@ inline constexpr std::size_t MaxWeatherFieldLength = 200;
 
 // The fields of one report (Windows-1252 bytes). `measure` 1 is US, 2 metric, any other
 // value both. Fewer than 5 lines give "N/A" everywhere. Control bytes other than tab and the
-// line breaks are dropped first; each field is cut at MaxWeatherFieldLength.
+// line breaks are dropped first; each field is cut at MaxWeatherFieldLength. The metric mode
+// gives wind speeds in `windUnit` (a kWind* value of config/options.h; any other is knots).
+TWeather ParseObservationText(const std::string& report, int measure, std::int32_t windUnit);
+// The same in the stored wind unit, Options.WindUnit.
 TWeather ParseObservationText(const std::string& report, int measure);
 
 // True when the text has the 5 lines a report needs and at least one line carries a label

@@ -7,6 +7,7 @@
 
 #include "base/paths.h"
 #include "config/ezcrypt.h"
+#include "config/settings_dialog.h"
 #include "platform/registry.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/test_home.h"
@@ -193,6 +194,21 @@ TEST_F(SettingsTest, SaveWritesControlsAndSkipsInvalidFields) {
   EXPECT_EQ(Options.ProxyPort, 8888);
   EXPECT_EQ(Options.SigFolder, home_.Root());
   EXPECT_EQ(Options.Measure, 3);
+}
+
+TEST_F(SettingsTest, WindUnitDefaultsToKnotsAndSurvivesSaveAndLoad) {
+  LoadSettings();
+  EXPECT_EQ(Options.WindUnit, kWindKnots);
+  for (const std::int32_t unit : {kWindKilometresPerHour, kWindMetresPerSecond, kWindKnots}) {
+    SettingsControls d = DialogFromOptions();
+    d.MetricRadio = true;
+    d.WindUnitBox = unit;
+    SaveSettings(d, *std::make_unique<RecordingRunEntry>());
+    LoadSettings();
+    EXPECT_EQ(MainKey().Read("WindUnit")->AsDword(), static_cast<std::uint32_t>(unit));
+    EXPECT_EQ(Options.WindUnit, unit);
+    EXPECT_EQ(ControlsFromOptions().WindUnitBox, unit);
+  }
 }
 
 TEST_F(SettingsTest, EveryPasswordSurvivesSaveAndLoad) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "config/options.h"
 #include "platform/autostart.h"
 #include "platform/registry.h"
+#include "tests/support/http_test_server.h"
 #include "tests/support/test_home.h"
 #include "tests/ui/qt_test_support.h"
 #include "ui/about_box.h"
@@ -76,6 +78,8 @@ class MainFrmTest : public QObject {
   void trayMenuEntriesReachTheirCommands();
   void exitEndsTheEventLoop();
   void requestIsServedByTheNextSuccessfulDownloadOnce();
+  void updateWeatherNowDownloadsOnceThenMakesSignatures_data();
+  void updateWeatherNowDownloadsOnceThenMakesSignatures();
   void statusTexts_data();
   void statusTexts();
   void clockRefreshesTheStatusEveryFifteenSeconds();
@@ -257,7 +261,8 @@ void MainFrmTest::windowMenuOffersExit() {
   QStringList entries;
   for (const QAction* action : frm.centralWidget()->actions())
     entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-  QCOMPARE(entries, (QStringList{"Readme", "History", "-", "About", "-", "Exit"}));
+  QCOMPARE(entries, (QStringList{"Update weather now", "-", "Readme", "History", "-", "About", "-",
+                                 "Exit"}));
   QCOMPARE(frm.centralWidget()->contextMenuPolicy(), Qt::ActionsContextMenu);
 
   QTimer::singleShot(0, &frm, [&frm] {
@@ -379,6 +384,7 @@ void MainFrmTest::trayMenuHasTheEntriesInOrder() {
   TMainFrm& frm = Create();
   const std::pair<const char*, const char*> expected[] = {
       {"SelectActiveSignature1", "Change Mail Client Default Sig"},
+      {"UpdateWeatherNow1", "Update weather now"},
       {"About1", "Create Signature"},
       {"CopySigtoClipboard1", "Copy Sig to Clipboard"},
       {"N1", nullptr},
@@ -544,6 +550,52 @@ void MainFrmTest::requestIsServedByTheNextSuccessfulDownloadOnce() {
   // The timer's download that follows asks for nothing.
   frm.Weather.acHTTP1Done("text/plain", static_cast<int>(body.size()), body);
   QCOMPARE(notices_.Shown.size(), std::size_t{1});
+}
+
+void MainFrmTest::updateWeatherNowDownloadsOnceThenMakesSignatures_data() {
+  QTest::addColumn<bool>("fromTray");
+  QTest::addColumn<bool>("timerFirst");
+  QTest::newRow("tray menu") << true << false;
+  QTest::newRow("window menu") << false << false;
+  // The click joins the timer's download: its report makes the signatures.
+  QTest::newRow("during the timer's download") << true << true;
+}
+
+void MainFrmTest::updateWeatherNowDownloadsOnceThenMakesSignatures() {
+  QFETCH(bool, fromTray);
+  QFETCH(bool, timerFirst);
+  WriteTemplates();
+  test::HttpTestServer server;
+  auto held = test::HttpTestResponse::Text(200, kReport);
+  held.hold = test::HoldPoint::BeforeResponse;
+  server.Serve("/obs/KEET.TXT", held);
+  const QByteArray unreachable = qgetenv("NIMBALO_OBSERVATION_URL");
+  qputenv("NIMBALO_OBSERVATION_URL", QByteArray::fromStdString(server.Url("/obs/")));
+  const auto restore = qScopeGuard([&] { qputenv("NIMBALO_OBSERVATION_URL", unreachable); });
+
+  TMainFrm& frm = Create();
+  frm.FormCreate();
+  QObject* menu = fromTray ? static_cast<QObject*>(frm.TrayPopupMenu) : frm.centralWidget();
+  auto* update = menu->findChild<QAction*>(
+      QLatin1String(fromTray ? "UpdateWeatherNow1" : "UpdateWeatherNowItem"));
+  QVERIFY(update != nullptr);
+  QCOMPARE(update->text(), QStringLiteral("Update weather now"));
+
+  if (timerFirst) {
+    frm.Weather.StartDownload();
+    QVERIFY(test::HttpTestServer::WaitUntil([&] { return server.RequestCount() == 1; }));
+  }
+  update->trigger();
+  QVERIFY(test::HttpTestServer::WaitUntil([&] { return server.RequestCount() == 1; }));
+  update->trigger();  // while the first is on its way
+  QVERIFY(frm.Weather.acHTTP1.Busy());
+  server.Release();
+  QTRY_VERIFY_WITH_TIMEOUT(test::FileExists(DataFolder + "sigs/SIG_nb_text.txt"), 20000);
+  QVERIFY(frm.StatusPanel->text().startsWith(QStringLiteral("Weather Successfully downloaded")));
+  QCOMPARE(test::ReadFile(DataFolder + "sigs/SIG_nb_text.txt").substr(0, 31),
+           std::string("Weather: Currently in Alabaster"));
+  QTRY_VERIFY(!frm.Weather.acHTTP1.Busy());
+  QCOMPARE(server.RequestCount(), std::size_t{1});
 }
 
 void MainFrmTest::statusTexts_data() {
@@ -716,6 +768,16 @@ void MainFrmTest::keptReportIsShownAtStartAndReadAgainInNewUnits() {
   Advance(1, 60000);
   QCOMPARE(weatherLine(), std::string("Weather: Currently in Alabaster, Alabama Mostly Cloudy, "
                                       "Light Rain 7\260C Wind:NW-320\260 at 4KT"));
+
+  // Another wind unit alone: read again at once too.
+  frm.SettingsDialog = [](QWidget*, SettingsControls& controls) {
+    controls.WindUnitBox = kWindKilometresPerHour;
+    return true;
+  };
+  frm.ShowSettings();
+  Advance(1, 60000);
+  QCOMPARE(weatherLine(), std::string("Weather: Currently in Alabaster, Alabama Mostly Cloudy, "
+                                      "Light Rain 7\260C Wind:NW-320\260 at 7km/h"));
 }
 
 void MainFrmTest::firstRunAsksToConfigureAndShowsTheWindow() {

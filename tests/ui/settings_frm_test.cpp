@@ -87,6 +87,8 @@ class SettingsFrmTest : public QObject {
   void roomForAPanelTheScreenDoesNotTellOf();
   void measureIsShownAndSaved_data();
   void measureIsShownAndSaved();
+  void windUnitIsShownAndSaved_data();
+  void windUnitIsShownAndSaved();
   void firstRunCloseWaitsForAMailProgram();
   void applyThenCancelKeepsWhatApplySaved();
   void runEntryFollowsOnlyChangesOfTheBox();
@@ -256,6 +258,39 @@ void SettingsFrmTest::measureIsShownAndSaved() {
   QCOMPARE(frm.result(), int(QDialog::Accepted));
   opener_.SaveAndApply(frm.ReadControls());
   QCOMPARE(MainKey().Read("Measure")->AsDword(), std::uint32_t(saved));
+}
+
+void SettingsFrmTest::windUnitIsShownAndSaved_data() {
+  QTest::addColumn<int>("stored");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<int>("chosen");
+  QTest::newRow("knots to km/h") << 0 << "knots" << 1;
+  QTest::newRow("km/h to m/s") << 1 << "km/h" << 2;
+  QTest::newRow("m/s to knots") << 2 << "m/s" << 0;
+  QTest::newRow("unknown to m/s") << 9 << "knots" << 2;
+}
+
+void SettingsFrmTest::windUnitIsShownAndSaved() {
+  QFETCH(int, stored);
+  QFETCH(QString, shown);
+  QFETCH(int, chosen);
+  MainKey().WriteDword("Measure", 3);
+  MainKey().WriteDword("WindUnit", static_cast<std::uint32_t>(stored));
+  LoadSettings();
+  TSettingsFrm& frm = Open();
+  TSignaturePage& sig = *frm.SignaturePage;
+  QCOMPARE(sig.WindUnitLabel->text(), QStringLiteral("Metric wind speeds in:"));
+  QCOMPARE(sig.WindUnitBox->currentText(), shown);
+  // Only the metric mode uses it.
+  QVERIFY(!sig.WindUnitBox->isEnabled());
+  sig.MetricRadio->setChecked(true);
+  QVERIFY(sig.WindUnitBox->isEnabled());
+  sig.WindUnitBox->setCurrentIndex(chosen);
+  QTest::mouseClick(frm.acBitBtn1, Qt::LeftButton);
+  QCOMPARE(frm.result(), int(QDialog::Accepted));
+  opener_.SaveAndApply(frm.ReadControls());
+  QCOMPARE(MainKey().Read("WindUnit")->AsDword(), std::uint32_t(chosen));
+  QCOMPARE(Options.WindUnit, chosen);
 }
 
 void SettingsFrmTest::firstRunCloseWaitsForAMailProgram() {

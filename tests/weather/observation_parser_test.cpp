@@ -212,6 +212,51 @@ TEST(ParseObservationText, WindPiecesCarryOverToLaterWindLines) {
   EXPECT_EQ(parse(gusting, "Wind: Calm:0", 1), "Calm");
 }
 
+TEST(ParseObservationText, MetricWindInEveryUnit) {
+  struct Row {
+    const char* line;
+    std::array<const char*, 3> byUnit;  // knots, km/h, m/s
+  };
+  const Row rows[] = {
+      {"Wind: from the NW (320 degrees) at 5 MPH (4 KT):0",
+       {"NW-320\260 at 4KT", "NW-320\260 at 7km/h", "NW-320\260 at 2m/s"}},
+      {"Wind: from the NNW (340 degrees) at 15 MPH (13 KT) gusting to 24 MPH (21 KT):0",
+       {"NNW-340\260 at 13KT gusting to 21KT", "NNW-340\260 at 24km/h gusting to 39km/h",
+        "NNW-340\260 at 7m/s gusting to 11m/s"}},
+      {"Wind: Variable at 2 MPH (2 KT):0",
+       {"Variable at 2KT", "Variable at 4km/h", "Variable at 1m/s"}},
+      {"Wind: Variable at 3 MPH (2 KT) gusting to 24 MPH (21 KT):0",
+       {"Variable at 2KT gusting to 21KT", "Variable at 4km/h gusting to 39km/h",
+        "Variable at 1m/s gusting to 11m/s"}},
+      {"Wind: from the S (180 degrees) at 1 MPH (1 KT):0",
+       {"S-180\260 at 1KT", "S-180\260 at 2km/h", "S-180\260 at 1m/s"}},
+      {"Wind: Calm:0", {"Calm", "Calm", "Calm"}},
+      // Nothing to convert where no speed stands before the unit.
+      {"Wind: from the N (0 degrees) at fast MPH (KT):0",
+       {"N-0\260 at KT", "N-0\260 at KT", "N-0\260 at KT"}},
+      {"Wind: from the N (0 degrees) at 9 MPH (99999999999999999999 KT):0",
+       {"N-0\260 at 99999999999999999999KT", "N-0\260 at 99999999999999999999KT",
+        "N-0\260 at 99999999999999999999KT"}},
+  };
+  const std::int32_t units[] = {kWindKnots, kWindKilometresPerHour, kWindMetresPerSecond};
+  for (const Row& row : rows) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(ParseObservationText(Join(Around(row.line)), 2, units[i]).Wind, row.byUnit[i])
+          << row.line << ", unit " << units[i];
+      // The other modes carry no metric-only speeds: the unit leaves them alone.
+      for (const int measure : {1, 3}) {
+        EXPECT_EQ(ParseObservationText(Join(Around(row.line)), measure, units[i]).Wind,
+                  ParseObservationText(Join(Around(row.line)), measure, kWindKnots).Wind)
+            << row.line << ", measure " << measure;
+      }
+    }
+  }
+  Options = TOptions{};
+  Options.WindUnit = kWindMetresPerSecond;
+  EXPECT_EQ(ParseObservationText(Join(kExample), 2).Wind, "NW-320\260 at 2m/s");
+  Options = TOptions{};
+}
+
 TEST(CapitaliseWords, Cases) {
   struct Case {
     const char* text;
