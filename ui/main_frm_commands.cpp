@@ -91,12 +91,8 @@ void TMainFrm::ShowSettings() {
 }
 
 void TMainFrm::SaveAndApply(const SettingsControls& controls) {
-  const std::int32_t windUnit = Options.WindUnit;
   SaveSettings(controls, *RunEntries);
   LoadSettings();
-  // The kept parse records its mode, not its wind unit: a parse in another unit counts as one
-  // in no mode, so that ApplySettings parses the report again as after a change of units.
-  if (Options.WindUnit != windUnit && CurrentReport) CurrentReport->Measure = -1;
   Weather.ApplySettings();
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/paths.h"
+#include "config/options.h"
 #include "platform/atomic_file.h"
 #include "platform/text_file.h"
 #include "weather/observation_parser.h"
@@ -33,8 +34,9 @@ std::optional<ParsedReport> ReadKeptReport() {
 }
 
 void Parse(ParsedReport report, int measure) {
-  CurrentWeather = ParseObservationText(report.Text, measure);
+  CurrentWeather = ParseObservationText(report.Text, measure, Options.WindUnit);
   report.Measure = measure;
+  report.WindUnit = Options.WindUnit;
   CurrentReport = std::move(report);
 }
 }  // namespace
@@ -44,7 +46,7 @@ std::string LastReportPath() {
 }
 
 bool KeepReport(const std::string& stationID, const std::string& report, int measure) {
-  CurrentReport = ParsedReport{stationID, report, measure};
+  CurrentReport = ParsedReport{stationID, report, measure, Options.WindUnit};
   const std::string path = LastReportPath();
   // An identifier with a line break could not be read back as the station's line.
   if (path.empty() || stationID.find_first_of("\r\n") != std::string::npos) return false;
@@ -57,7 +59,9 @@ bool WeatherKnownFor(const std::string& stationID) {
 
 bool RefreshKnownWeather(const std::string& stationID, int measure) {
   if (WeatherKnownFor(stationID)) {
-    if (CurrentReport->Measure == measure) return false;
+    if (CurrentReport->Measure == measure && CurrentReport->WindUnit == Options.WindUnit) {
+      return false;
+    }
     Parse(*CurrentReport, measure);
     return true;
   }

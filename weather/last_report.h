@@ -26,8 +26,8 @@ bool KeepReport(const std::string& stationID, const std::string& report, int mea
 bool WeatherKnownFor(const std::string& stationID);
 
 // Brings CurrentWeather to station `stationID` in mode `measure` where it can: parses
-// CurrentReport again when only the mode differs, or the kept report when it belongs to
-// `stationID` and CurrentReport does not. True when CurrentWeather changed.
+// CurrentReport again when only the mode or the stored wind unit differs, or the kept report when
+// it belongs to `stationID` and CurrentReport does not. True when CurrentWeather changed.
 bool RefreshKnownWeather(const std::string& stationID, int measure);
 
 }  // namespace nimbalo

@@ -2,6 +2,7 @@
 // The fields of the last observation report.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,11 +25,12 @@ struct TWeather {
 extern TWeather CurrentWeather;
 
 // The report CurrentWeather was parsed from: the station identifier it was downloaded for,
-// its text, and the measurement mode it was parsed in.
+// its text, and the measurement mode and metric wind unit it was parsed in.
 struct ParsedReport {
   std::string StationID;
   std::string Text;
   int Measure = 0;
+  std::int32_t WindUnit = 0;
 };
 
 // None until a report was parsed: fields that were never parsed must not reach a signature.
