@@ -134,6 +134,39 @@ TEST_F(HeadlessTest, GeneratorMessageIsTheOnlyFailureLine) {
   EXPECT_EQ(result.Status, "Error: Rich text format template file missing!");
 }
 
+// Both headless modes download politely: an unchanged report costs no body, and a server
+// that asked for a pause is left alone until then, in this run and the next.
+TEST_F(HeadlessTest, UnchangedReportAndServerPause) {
+  test::HttpTestResponse report = test::HttpTestResponse::Text(200, kReport);
+  report.headers.emplace_back("ETag", "\"a1\"");
+  server_.Serve("/obs/KEET.TXT", report);
+  const Outcome first = RunWith({"--weather"});
+  ASSERT_EQ(first.code, 0) << first.err;
+
+  test::HttpTestResponse unchanged;
+  unchanged.status = 304;
+  server_.Serve("/obs/KEET.TXT", unchanged);
+  const Outcome again = RunWith({"--weather"});
+  EXPECT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_EQ(server_.Requests().back().Header("If-None-Match"), "\"a1\"");
+
+  test::HttpTestResponse busy = test::HttpTestResponse::Text(503, "busy");
+  busy.headers.emplace_back("Retry-After", "600");
+  server_.Serve("/obs/KEET.TXT", busy);
+  const Outcome refused = RunWith({"--weather"});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.err, "HTTP Error #503\n");
+  const std::size_t asked = server_.RequestCount();
+  for (const char* mode : {"--weather", "--make-sig"}) {
+    const Outcome waiting = RunWith({mode});
+    EXPECT_EQ(waiting.code, 1) << mode;
+    EXPECT_EQ(waiting.err.rfind("Weather server busy: no download before ", 0), 0u)
+        << mode << ": " << waiting.err;
+    EXPECT_EQ(server_.RequestCount(), asked) << mode;
+  }
+}
+
 // A small catalogue: an accented place in one file, its plain spelling in the other, a
 // region of two stations and an identifier that is also part of another station's name.
 class StationTest : public HeadlessTest {
