@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "app/command_line_station.h"
 #include "app/headless_refresh.h"
 #include "app/mail_setup.h"
 #include "app/startup.h"
@@ -64,15 +65,35 @@ bool ReadTimeoutOption(const std::vector<std::string>& args, std::size_t i,
   return args[i] == "--timeout" && i + 1 < args.size() && ParseTimeout(args[i + 1], timeout);
 }
 
+// Downloads the chosen station's report and prints its weather line; `measure` 0 keeps the
+// stored units.
+int PrintDownloadedWeather(int measure, std::chrono::milliseconds timeout, std::ostream& out,
+                           std::ostream& err) {
+  if (measure != 0) Options.Measure = static_cast<std::uint8_t>(measure);
+  const RefreshResult result = RunHeadlessRefresh(/*makeSignatures=*/false, timeout);
+  if (!result.Ok) {
+    err << Cp1252ToUtf8(result.Status) << "\n";
+    return 1;
+  }
+  out << Cp1252ToUtf8(WeatherLine(Options.PreText)) << "\n";
+  return 0;
+}
+
+// True, with `measure` set, when args[i] and args[i + 1] are "--measure" and a good value.
+bool ReadMeasureOption(const std::vector<std::string>& args, std::size_t i, int& measure) {
+  if (args[i] != "--measure" || i + 1 >= args.size()) return false;
+  const std::string& value = args[i + 1];
+  if (value != "1" && value != "2" && value != "3") return false;
+  measure = value[0] - '0';
+  return true;
+}
+
 int Weather(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string file;
   int measure = 0;
   std::chrono::milliseconds timeout{0};
   for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--measure" && i + 1 < args.size() &&
-        (args[i + 1] == "1" || args[i + 1] == "2" || args[i + 1] == "3")) {
-      measure = args[++i][0] - '0';
-    } else if (ReadTimeoutOption(args, i, timeout)) {
+    if (ReadMeasureOption(args, i, measure) || ReadTimeoutOption(args, i, timeout)) {
       ++i;
     } else if (file.empty() && args[i].rfind("--", 0) != 0) {
       file = args[i];
@@ -83,27 +104,43 @@ int Weather(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   FixFolders();
   LoadSettings();
+  if (file.empty()) return PrintDownloadedWeather(measure, timeout, out, err);
   if (measure != 0) Options.Measure = static_cast<std::uint8_t>(measure);
-  if (file.empty()) {
-    const RefreshResult result = RunHeadlessRefresh(/*makeSignatures=*/false, timeout);
-    if (!result.Ok) {
-      err << Cp1252ToUtf8(result.Status) << "\n";
-      return 1;
-    }
-  } else {
-    const auto report = ReadFileBytes(file);
-    if (!report) {
-      err << "nimbalo: cannot read " << file << "\n";
-      return 1;
-    }
-    if (!IsObservationReport(*report)) {
-      err << "nimbalo: " << file << ": Weather report not understood\n";
-      return 1;
-    }
-    CurrentWeather = ParseObservationText(*report, Options.Measure);
+  const auto report = ReadFileBytes(file);
+  if (!report) {
+    err << "nimbalo: cannot read " << file << "\n";
+    return 1;
   }
+  if (!IsObservationReport(*report)) {
+    err << "nimbalo: " << file << ": Weather report not understood\n";
+    return 1;
+  }
+  CurrentWeather = ParseObservationText(*report, Options.Measure);
   out << Cp1252ToUtf8(WeatherLine(Options.PreText)) << "\n";
   return 0;
+}
+
+int Station(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string query;
+  int measure = 0;
+  std::chrono::milliseconds timeout{0};
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (ReadMeasureOption(args, i, measure) || ReadTimeoutOption(args, i, timeout)) {
+      ++i;
+    } else if (query.empty() && !args[i].empty() && args[i].rfind("--", 0) != 0) {
+      query = args[i];
+    } else {
+      query.clear();
+      break;
+    }
+  }
+  if (query.empty()) {
+    err << "nimbalo: usage: nimbalo --station QUERY [--measure 1|2|3] [--timeout SECONDS]\n";
+    return 2;
+  }
+  PrepareProgram();
+  if (!StoreStationFromQuery(Utf8ToCp1252(query), out, err)) return 1;
+  return PrintDownloadedWeather(measure, timeout, out, err);
 }
 
 int MakeSig(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -150,6 +187,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ost
   }
   if (mode == "--weather") return Weather(args, out, err);
   if (mode == "--make-sig") return MakeSig(args, out, err);
+  if (mode == "--station") return Station(args, out, err);
   if (mode == "--mail-setup") return RunMailSetup(args, out, err);
   if (mode.rfind("--", 0) == 0 && mode != "--minimized") {
     err << "nimbalo: unknown option '" << mode << "' (see --help)\n";

@@ -90,6 +90,15 @@ RefreshResult RunHeadlessRefresh(bool makeSignatures, std::chrono::milliseconds 
         failure = error.what();
       }
     };
+    // A 304 uses the kept report as a download would.
+    auto answered = download.acHTTP1.OnHTTPError;
+    download.acHTTP1.OnHTTPError = [&](HttpFetcher& sender, int status, const std::string& body) {
+      try {
+        answered(sender, status, body);
+      } catch (const std::exception& error) {
+        failure = error.what();
+      }
+    };
     download.SigRequested = makeSignatures;
     download.acHTTP1.Timeouts.TransferTimeout = static_cast<std::uint32_t>(timeout.count());
     download.StartDownload();

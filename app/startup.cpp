@@ -83,7 +83,11 @@ void RemoveLeftoverTemporaries() {
   if (!CacheFolder.empty()) {
     RemoveStaleTemporaries(
         CacheFolder,
-        [](std::string_view name) { return IsTemporaryFileName(name, kLastReportName); },
+        [](std::string_view name) {
+          return IsTemporaryFileName(name, kLastReportName) ||
+                 IsTemporaryFileName(name, kReportValidatorsName) ||
+                 IsTemporaryFileName(name, kServerWaitName);
+        },
         kStaleAfter);
   }
 }

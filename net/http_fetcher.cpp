@@ -123,6 +123,7 @@ struct HttpFetcher::Transfer {
   std::string contentType;
   std::int64_t announcedSize = 0;
   std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;
 
   // User-interface thread only.
   bool completed = false;
@@ -168,9 +169,35 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
   }
 }
 
+std::string_view TrimmedBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Called from C: it must not throw. Keeps the header lines of the last response only: a
+// redirect or an interim response starts a new list with its status line.
+std::size_t KeepHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* headers = static_cast<std::vector<std::pair<std::string, std::string>>*>(user);
+  const std::size_t bytes = size * count;
+  const std::string_view line(data, bytes);
+  try {
+    if (line.starts_with("HTTP/")) {
+      headers->clear();
+    } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+      headers->emplace_back(TrimmedBlanks(line.substr(0, colon)),
+                            TrimmedBlanks(line.substr(colon + 1)));
+    }
+  } catch (...) {
+    return 0;
+  }
+  return bytes;
+}
+
 // Sets up `easy` for the request; false when an option is refused.
 bool Configure(CURL* easy, const HttpRequestSettings& r, const std::string& url,
-               curl_slist* headers, WriteTarget* target) {
+               curl_slist* headers, WriteTarget* target,
+               std::vector<std::pair<std::string, std::string>>* responseHeaders) {
   bool ok = true;
   const auto set = [&](CURLoption option, auto value) {
     if (curl_easy_setopt(easy, option, value) != CURLE_OK) ok = false;
@@ -183,6 +210,8 @@ bool Configure(CURL* easy, const HttpRequestSettings& r, const std::string& url,
   set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_WRITEFUNCTION, &WriteBody);
   set(CURLOPT_WRITEDATA, static_cast<void*>(target));
+  set(CURLOPT_HEADERFUNCTION, &KeepHeader);
+  set(CURLOPT_HEADERDATA, static_cast<void*>(responseHeaders));
   if (!r.Agent.empty()) set(CURLOPT_USERAGENT, r.Agent.c_str());
   if (!r.Referer.empty()) set(CURLOPT_REFERER, r.Referer.c_str());
   if (headers != nullptr) set(CURLOPT_HTTPHEADER, headers);
@@ -278,6 +307,7 @@ bool HttpFetcher::Fetch(bool forceWait) {
   if (busy_) return false;
   // The previous worker has posted its completion and is ending.
   if (worker_.joinable()) worker_.join();
+  response_headers_.clear();
   auto transfer = std::make_shared<Transfer>(*this, this);
   worker_ =
       std::thread(&HttpFetcher::Work, transfer, std::ref(dispatcher_), std::ref(*connections_));
@@ -304,8 +334,10 @@ void HttpFetcher::Work(std::shared_ptr<Transfer> transfer, Dispatcher& dispatche
       };
       if (!r.AcceptTypes.empty()) addHeader("Accept: " + r.AcceptTypes);
       if ((r.CacheOptions & coPragmaNoCache) != 0) addHeader("Pragma: no-cache");
+      for (const std::string& line : r.Headers)
+        addHeader(line);
       WriteTarget target{&t.body, std::max<std::int64_t>(r.MaxBodySize, 0), &t.cancel, easy};
-      if (Configure(easy, r, url, headers, &target)) {
+      if (Configure(easy, r, url, headers, &target, &t.headers)) {
         const CURLcode result = Perform(connections.Multi(), easy, t.cancel);
         long code = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
@@ -355,7 +387,15 @@ void HttpFetcher::RaiseOutcome(const Transfer& t) {
   }
 }
 
+std::string HttpFetcher::ResponseHeader(std::string_view name) const {
+  for (const auto& [key, value] : response_headers_) {
+    if (EqualsIgnoringCase(key, name)) return value;
+  }
+  return {};
+}
+
 void HttpFetcher::Complete(Transfer& t) {
+  response_headers_ = std::move(t.headers);
   bool handlerFailed = false;
   try {
     RaiseOutcome(t);

@@ -7,7 +7,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/dispatcher.h"
 
@@ -93,6 +96,8 @@ struct HttpRequestSettings {
   std::string Referer;
   std::string Agent = "HttpFetcher";
   std::string AcceptTypes = "text/html, */*";
+  // Further request header lines, "Name: value", sent as they are.
+  std::vector<std::string> Headers;
   CacheOptionSet CacheOptions =
       coReloadIfNoExpireInformation | coReloadUpdatedObjects | coCreateTempFilesIfCantCache;
   InternetOptionSet InternetOptions = ioKeepConnection;
@@ -134,6 +139,9 @@ class HttpFetcher : public HttpRequestSettings {
   bool Fetch(bool forceWait);
   // From Fetch until its outcome event has returned.
   bool Busy() const { return busy_; }
+  // A header of the last transfer's final response (name case-insensitive), from its outcome
+  // event on; empty when it had none.
+  std::string ResponseHeader(std::string_view name) const;
 
   bool WaitThread = false;
   int WaitTimeout = 0;
@@ -168,6 +176,7 @@ class HttpFetcher : public HttpRequestSettings {
   Dispatcher& dispatcher_;
   std::unique_ptr<ConnectionCache> connections_;
   bool busy_ = false;
+  std::vector<std::pair<std::string, std::string>> response_headers_;
   std::shared_ptr<Transfer> transfer_;
   std::thread worker_;
 };

@@ -6,9 +6,12 @@
 namespace nimbalo {
 
 std::string FormatLocalTime(const char* format) {
-  const std::time_t now = std::time(nullptr);
+  return FormatLocalTime(format, std::time(nullptr));
+}
+
+std::string FormatLocalTime(const char* format, std::time_t at) {
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&at, &local);
   char text[128];
   const std::size_t n = std::strftime(text, sizeof text, format, &local);
   return std::string(text, n);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "weather/last_report.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -17,6 +19,31 @@ namespace nimbalo {
 namespace {
 // The file is the station's line, then the report as it was received.
 constexpr std::string_view kStationKey = "station=";
+// The validators' and the wait's files are "key=value" lines.
+constexpr std::string_view kLastModifiedKey = "last-modified=";
+constexpr std::string_view kETagKey = "etag=";
+constexpr std::string_view kServerKey = "server=";
+constexpr std::string_view kUntilKey = "until=";
+
+std::string CacheFilePath(const char* name) {
+  return CacheFolder.empty() ? std::string() : CacheFolder + "/" + name;
+}
+
+bool HasLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// The value of the line that starts with `key`; none when there is no such line.
+std::optional<std::string> LineValue(const std::string& text, std::string_view key) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line(text.data() + start, end - start);
+    if (line.starts_with(key)) return std::string(line.substr(key.size()));
+    start = end + 1;
+  }
+  return std::nullopt;
+}
 
 std::optional<ParsedReport> ReadKeptReport() {
   const std::string path = LastReportPath();
@@ -42,15 +69,66 @@ void Parse(ParsedReport report, int measure) {
 }  // namespace
 
 std::string LastReportPath() {
-  return CacheFolder.empty() ? std::string() : CacheFolder + "/" + kLastReportName;
+  return CacheFilePath(kLastReportName);
 }
 
-bool KeepReport(const std::string& stationID, const std::string& report, int measure) {
+bool KeepReport(const std::string& stationID, const std::string& report, int measure,
+                const ReportValidators& validators) {
   CurrentReport = ParsedReport{stationID, report, measure, Options.WindUnit};
   const std::string path = LastReportPath();
   // An identifier with a line break could not be read back as the station's line.
-  if (path.empty() || stationID.find_first_of("\r\n") != std::string::npos) return false;
-  return WriteFileDurably(path, std::string(kStationKey) + stationID + "\n" + report);
+  if (path.empty() || HasLineBreak(stationID)) return false;
+  // Validators never outlive the report they describe: gone before it is replaced, written
+  // after.
+  const std::string validatorsPath = CacheFilePath(kReportValidatorsName);
+  std::remove(validatorsPath.c_str());
+  if (!WriteFileDurably(path, std::string(kStationKey) + stationID + "\n" + report)) return false;
+  if (validators != ReportValidators{} && !HasLineBreak(validators.LastModified) &&
+      !HasLineBreak(validators.ETag)) {
+    // A lost file costs one whole download, no more.
+    WriteFileAtomically(validatorsPath, std::string(kStationKey) + stationID + "\n" +
+                                            std::string(kLastModifiedKey) +
+                                            validators.LastModified + "\n" + std::string(kETagKey) +
+                                            validators.ETag + "\n");
+  }
+  return true;
+}
+
+std::optional<std::string> KeptReportText(const std::string& stationID) {
+  auto kept = ReadKeptReport();
+  if (!kept || kept->StationID != stationID) return std::nullopt;
+  return std::move(kept->Text);
+}
+
+std::optional<ReportValidators> KeptValidators(const std::string& stationID) {
+  const std::string path = CacheFilePath(kReportValidatorsName);
+  if (path.empty()) return std::nullopt;
+  const auto bytes = ReadFileBytes(path);
+  if (!bytes || LineValue(*bytes, kStationKey) != stationID || !KeptReportText(stationID))
+    return std::nullopt;
+  ReportValidators validators{LineValue(*bytes, kLastModifiedKey).value_or(""),
+                              LineValue(*bytes, kETagKey).value_or("")};
+  if (validators == ReportValidators{}) return std::nullopt;
+  return validators;
+}
+
+bool KeepServerWait(const std::string& server, std::int64_t until) {
+  const std::string path = CacheFilePath(kServerWaitName);
+  if (path.empty() || HasLineBreak(server)) return false;
+  return WriteFileAtomically(path, std::string(kServerKey) + server + "\n" +
+                                       std::string(kUntilKey) + std::to_string(until) + "\n");
+}
+
+std::optional<std::int64_t> KeptServerWait(const std::string& server) {
+  const std::string path = CacheFilePath(kServerWaitName);
+  if (path.empty()) return std::nullopt;
+  const auto bytes = ReadFileBytes(path);
+  if (!bytes || LineValue(*bytes, kServerKey) != server) return std::nullopt;
+  const auto until = LineValue(*bytes, kUntilKey);
+  if (!until || until->empty() || until->size() > 18 ||
+      until->find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return std::stoll(*until);
 }
 
 bool WeatherKnownFor(const std::string& stationID) {

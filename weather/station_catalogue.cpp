@@ -185,4 +185,22 @@ std::optional<StationPlace> FindStation(const std::string& dataFolder, std::stri
   return std::nullopt;
 }
 
+std::vector<StationMatch> FindAllStations(const std::string& dataFolder, std::string_view text) {
+  std::vector<StationMatch> matches;
+  if (text.empty()) return matches;
+  const std::string key = SearchKey(text);
+  for (const bool international : {false, true}) {
+    const auto regions = ParseCatalogue(ReadLines(CataloguePath(dataFolder, international)));
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+      for (std::size_t s = 0; s < regions[r].Entries.size(); ++s) {
+        if (!Matches(regions[r].Entries[s], regions[r].Name, key)) continue;
+        matches.push_back({{international, static_cast<int>(r), static_cast<int>(s)},
+                           regions[r].Name,
+                           regions[r].Entries[s]});
+      }
+    }
+  }
+  return matches;
+}
+
 }  // namespace nimbalo

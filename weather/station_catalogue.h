@@ -67,4 +67,13 @@ std::string SearchKey(std::string_view text);
 std::optional<StationPlace> FindStation(const std::string& dataFolder, std::string_view text,
                                         const StationPlace& from, bool includeFrom);
 
+// Every station that FindStation finds for `text`, the US file first, each with its region's
+// name and its entry.
+struct StationMatch {
+  StationPlace Place;
+  std::string Region;
+  std::string Entry;
+};
+std::vector<StationMatch> FindAllStations(const std::string& dataFolder, std::string_view text);
+
 }  // namespace nimbalo

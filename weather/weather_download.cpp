@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "weather/weather_download.h"
 
+#include <algorithm>
+#include <ctime>
 #include <stdexcept>
 
 #include "base/paths.h"
 #include "base/program_info.h"
 #include "config/ezcrypt.h"
 #include "config/options.h"
+#include "net/http_fetcher_retry_after.h"
 #include "net/observation_url.h"
 #include "platform/atomic_file.h"
 #include "platform/local_time.h"
@@ -30,9 +33,7 @@ WeatherDownload::WeatherDownload(WeatherHost& host, TimerService& timers)
                           const std::string& stream) {
     acHTTP1Done(contentType, fileSize, stream);
   };
-  acHTTP1.OnHTTPError = [this](HttpFetcher&, int errorCode, const std::string&) {
-    acHTTP1HTTPError(errorCode);
-  };
+  acHTTP1.OnHTTPError = [this](HttpFetcher&, int status, const std::string&) { Answered(status); };
   acHTTP1.OnHostUnreachable = [this](HttpFetcher&) { acHTTP1HostUnreachable(); };
   acHTTP1.OnOutputFileError = [this](HttpFetcher&) { acHTTP1OutputFileError(); };
   acHTTP1.OnConnLost = [this](HttpFetcher&, const std::string&, std::int64_t, std::int64_t,
@@ -68,9 +69,33 @@ void WeatherDownload::ApplyProxy(HttpProxySettings& proxy) {
   }
 }
 
+std::optional<std::int64_t> WeatherDownload::ServerWait() const {
+  const std::string server = ServerOfUrl(acHTTP1.URL);
+  const std::int64_t now = std::time(nullptr);
+  if (server == wait_server_ && wait_until_ > now) return wait_until_;
+  // Another run, or the last one before a restart, may have been asked to wait.
+  if (const auto kept = KeptServerWait(server); kept && *kept > now)
+    return std::min<std::int64_t>(*kept, now + MaxRetryAfterSeconds);
+  return std::nullopt;
+}
+
 void WeatherDownload::StartDownload() {
-  if (!acHTTP1.Busy()) download_station_ = Options.StationID;
   acHTTP1.URL = ObservationUrl(Options.StationID);
+  if (!acHTTP1.Busy()) {
+    if (const auto until = ServerWait()) {
+      host_.SetStatusText(kServerAskedToWait +
+                          FormatLocalTime("%X", static_cast<std::time_t>(*until)));
+      return;
+    }
+    download_station_ = Options.StationID;
+    acHTTP1.Headers.clear();
+    if (const auto validators = KeptValidators(Options.StationID)) {
+      if (!validators->LastModified.empty())
+        acHTTP1.Headers.push_back("If-Modified-Since: " + validators->LastModified);
+      if (!validators->ETag.empty())
+        acHTTP1.Headers.push_back("If-None-Match: " + validators->ETag);
+    }
+  }
   acHTTP1.Referer = MakerAddress;
   ApplyProxy(acHTTP1.Proxy);
   acHTTP1.Fetch(false);
@@ -118,6 +143,38 @@ void WeatherDownload::WeatherTimerTimer() {
 
 void WeatherDownload::acHTTP1Done(const std::string&, std::int64_t fileSize,
                                   const std::string& stream) {
+  UseReport(fileSize, stream,
+            {acHTTP1.ResponseHeader("Last-Modified"), acHTTP1.ResponseHeader("ETag")});
+}
+
+void WeatherDownload::Answered(int status) {
+  if (status == 304) {
+    const std::string station = download_station_.value_or(Options.StationID);
+    const auto kept = KeptReportText(station);
+    if (kept) {
+      // A 304 may leave out the validators that did not change.
+      ReportValidators validators = KeptValidators(station).value_or(ReportValidators{});
+      if (const std::string value = acHTTP1.ResponseHeader("Last-Modified"); !value.empty())
+        validators.LastModified = value;
+      if (const std::string value = acHTTP1.ResponseHeader("ETag"); !value.empty())
+        validators.ETag = value;
+      UseReport(static_cast<std::int64_t>(kept->size()), *kept, validators);
+      return;
+    }
+  }
+  if (status == 429 || status == 503) {
+    const std::int64_t now = std::time(nullptr);
+    if (const auto until = RetryAfterUntil(acHTTP1.ResponseHeader("Retry-After"), now)) {
+      wait_server_ = ServerOfUrl(acHTTP1.URL);
+      wait_until_ = *until;
+      KeepServerWait(wait_server_, wait_until_);
+    }
+  }
+  acHTTP1HTTPError(status);
+}
+
+void WeatherDownload::UseReport(std::int64_t fileSize, const std::string& stream,
+                                const ReportValidators& validators) {
   // An error or login page served with status 200 must not replace the weather with "N/A".
   if (!IsObservationReport(stream)) {
     host_.SetStatusText("Weather report not understood");
@@ -130,7 +187,7 @@ void WeatherDownload::acHTTP1Done(const std::string&, std::int64_t fileSize,
   if (!WriteFileAtomically(path, stream)) throw std::runtime_error("Error writing " + path);
   ParseObservation();
   // A cache that cannot be written costs only the weather of the next start without network.
-  KeepReport(download_station_.value_or(Options.StationID), stream, Options.Measure);
+  KeepReport(download_station_.value_or(Options.StationID), stream, Options.Measure, validators);
   // A station chosen while the download ran is not named with another station's weather; the
   // requests wait for its own report.
   if (!WeatherKnownFor(Options.StationID)) return;

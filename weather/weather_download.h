@@ -11,6 +11,7 @@
 
 #include "base/minute_timer.h"
 #include "net/http_fetcher.h"
+#include "weather/last_report.h"
 
 namespace nimbalo {
 
@@ -73,11 +74,26 @@ class WeatherDownload {
  private:
   // LocationLBL, TempLBL and the tray hint from CurrentWeather.
   void ShowWeather();
+  // Any status but a success: a 304 reuses the kept report; a 429 or 503 keeps its
+  // Retry-After.
+  void Answered(int status);
+  // What a received or reused report does; `validators` go beside the kept report.
+  void UseReport(std::int64_t fileSize, const std::string& stream,
+                 const ReportValidators& validators);
+  // The time before which the server of acHTTP1.URL wants no request, when it lies ahead.
+  std::optional<std::int64_t> ServerWait() const;
 
   WeatherHost& host_;
   // The station the running or last download asked for: the chosen one may change meanwhile.
   std::optional<std::string> download_station_;
+  // The last Retry-After: its server and time; kept on file too, for the next start.
+  std::string wait_server_;
+  std::int64_t wait_until_ = 0;
 };
+
+// What the status panel says while the weather server's Retry-After lasts; the time follows
+// in the user's long time format.
+inline constexpr const char* kServerAskedToWait = "Weather server busy: no download before ";
 
 // The current time in the user's long time format.
 std::string LongTimeNow();

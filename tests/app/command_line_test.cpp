@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -132,6 +133,126 @@ TEST_F(HeadlessTest, GeneratorMessageIsTheOnlyFailureLine) {
   const RefreshResult result = RunHeadlessRefresh(/*makeSignatures=*/true);
   EXPECT_FALSE(result.Ok);
   EXPECT_EQ(result.Status, "Error: Rich text format template file missing!");
+}
+
+// Both headless modes download politely: an unchanged report costs no body, and a server
+// that asked for a pause is left alone until then, in this run and the next.
+TEST_F(HeadlessTest, UnchangedReportAndServerPause) {
+  test::HttpTestResponse report = test::HttpTestResponse::Text(200, kReport);
+  report.headers.emplace_back("ETag", "\"a1\"");
+  server_.Serve("/obs/KEET.TXT", report);
+  const Outcome first = RunWith({"--weather"});
+  ASSERT_EQ(first.code, 0) << first.err;
+
+  test::HttpTestResponse unchanged;
+  unchanged.status = 304;
+  server_.Serve("/obs/KEET.TXT", unchanged);
+  const Outcome again = RunWith({"--weather"});
+  EXPECT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_EQ(server_.Requests().back().Header("If-None-Match"), "\"a1\"");
+
+  test::HttpTestResponse busy = test::HttpTestResponse::Text(503, "busy");
+  busy.headers.emplace_back("Retry-After", "600");
+  server_.Serve("/obs/KEET.TXT", busy);
+  const Outcome refused = RunWith({"--weather"});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.err, "HTTP Error #503\n");
+  const std::size_t asked = server_.RequestCount();
+  for (const char* mode : {"--weather", "--make-sig"}) {
+    const Outcome waiting = RunWith({mode});
+    EXPECT_EQ(waiting.code, 1) << mode;
+    EXPECT_EQ(waiting.err.rfind("Weather server busy: no download before ", 0), 0u)
+        << mode << ": " << waiting.err;
+    EXPECT_EQ(server_.RequestCount(), asked) << mode;
+  }
+}
+
+// A small catalogue: an accented place in one file, its plain spelling in the other, a
+// region of two stations and an identifier that is also part of another station's name.
+class StationTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    test::WriteFile(DataFolder + "nws_us.txt",
+                    "*Alabama*\r\nKEET^Alabaster\r\nKBHM^Birmingham\r\n"
+                    "*Georgia*\r\nKPDK^Katl Heights\r\nKATL^Atlanta\r\n");
+    test::WriteFile(
+        DataFolder + "nws_int.txt",
+        "*Argentina*\r\nSACO^C\xF3rdoba\r\n*Spain*\r\nLEZL^Sevilla\r\nLEBA^Cordoba\r\n");
+    for (const char* id : {"KEET", "KBHM", "KPDK", "KATL", "SACO", "LEZL", "LEBA"})
+      server_.Serve(std::string("/obs/") + id + ".TXT", test::HttpTestResponse::Text(200, kReport));
+  }
+};
+
+TEST_F(StationTest, OneMatchIsStoredSeveralAreListedNoneIsSaid) {
+  struct Case {
+    const char* query;  // as typed in a UTF-8 terminal
+    int code;
+    const char* stationID;  // stored; KEET with no CityState stored when nothing was
+    const char* cityState;  // Windows-1252
+    bool international;
+    int stateIdx, cityIdx;
+    const char* out;  // the listing; for a match, a part of the weather line
+    const char* err;
+  };
+  const Case cases[] = {
+      {"alabaster", 0, "KEET", "Alabaster, Alabama", false, 0, 0, "Currently in Alabaster, Alabama",
+       ""},
+      {"SEVILLA", 0, "LEZL", "Sevilla, Spain", true, 1, 0, "Sevilla, Spain", ""},
+      {"c\xC3\xB3rdoba, arg", 0, "SACO", "C\xF3rdoba, Argentina", true, 0, 0,
+       "C\xC3\xB3rdoba, Argentina", ""},
+      {"kbhm", 0, "KBHM", "Birmingham, Alabama", false, 0, 1, "Birmingham, Alabama", ""},
+      {"katl", 0, "KATL", "Atlanta, Georgia", false, 1, 1, "Atlanta, Georgia", ""},
+      {"CORDOBA", 1, nullptr, nullptr, false, 0, 0,
+       "C\xC3\xB3rdoba, Argentina (SACO)\nCordoba, Spain (LEBA)\n",
+       "nimbalo: 2 stations match \"CORDOBA\"; nothing was stored. Choose one by its "
+       "identifier:\n"},
+      {"georgia", 1, nullptr, nullptr, false, 0, 0,
+       "Katl Heights, Georgia (KPDK)\nAtlanta, Georgia (KATL)\n",
+       "nimbalo: 2 stations match \"georgia\"; nothing was stored. Choose one by its "
+       "identifier:\n"},
+      {"Z\xC3\xBCrich", 1, nullptr, nullptr, false, 0, 0, "",
+       "nimbalo: no station matches \"Z\xC3\xBCrich\"\n"},
+  };
+  for (const Case& c : cases) {
+    test::TestHome home;
+    SetUp();
+    const Outcome run = RunWith({"--station", c.query, "--timeout", "30"});
+    EXPECT_EQ(run.code, c.code) << c.query << ": " << run.err;
+    EXPECT_EQ(run.err, c.err) << c.query;
+    LoadSettings();
+    if (c.stationID) {
+      EXPECT_NE(run.out.find(c.out), std::string::npos) << c.query << ": " << run.out;
+      EXPECT_EQ(Options.StationID, c.stationID) << c.query;
+      EXPECT_EQ(Options.CityState, c.cityState) << c.query;
+      EXPECT_EQ(Options.International, c.international) << c.query;
+      EXPECT_EQ(Options.StateIdx, c.stateIdx) << c.query;
+      EXPECT_EQ(Options.CityIdx, c.cityIdx) << c.query;
+      ASSERT_FALSE(server_.Requests().empty()) << c.query;
+      EXPECT_EQ(server_.Requests().back().target, std::string("/obs/") + c.stationID + ".TXT")
+          << c.query;
+    } else {
+      EXPECT_EQ(run.out, c.out) << c.query;
+      EXPECT_TRUE(NewInstallation) << c.query << ": something was stored";
+    }
+  }
+}
+
+TEST_F(StationTest, UsageAndMissingCatalogue) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--station"},
+                                               {"--station", "--timeout", "5"},
+                                               {"--station", "a", "b"},
+                                               {"--station", "a", "--measure", "4"}}) {
+    const Outcome run = RunWith(args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err,
+              "nimbalo: usage: nimbalo --station QUERY [--measure 1|2|3] [--timeout SECONDS]\n");
+  }
+  std::remove((DataFolder + "nws_int.txt").c_str());
+  const Outcome run = RunWith({"--station", "alabaster"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "City Files are Missing, re-install " + std::string(ProgramTitle) + "\n");
 }
 
 TEST(MessageLine, OneLineWithOneCaption) {

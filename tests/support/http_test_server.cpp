@@ -25,12 +25,18 @@ std::string ReasonPhrase(int status) {
       return "Moved Permanently";
     case 302:
       return "Found";
+    case 304:
+      return "Not Modified";
     case 404:
       return "Not Found";
     case 407:
       return "Proxy Authentication Required";
+    case 429:
+      return "Too Many Requests";
     case 500:
       return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
     default:
       return "Status";
   }
@@ -129,6 +135,7 @@ bool HttpTestServer::ReadRequest(int fd, std::string& buffer, HttpTestRequest& r
   }
   const std::string head = buffer.substr(0, headEnd);
   buffer.erase(0, headEnd + 4);
+  request.headBytes = headEnd + 4;
 
   std::size_t lineEnd = head.find("\r\n");
   const std::string requestLine = head.substr(0, lineEnd);
@@ -221,9 +228,12 @@ void HttpTestServer::ServeConnection(int fd, int number) {
                        ReasonPhrase(response.status) + "\r\n";
     for (const auto& [name, value] : response.headers)
       head += name + ": " + value + "\r\n";
-    if (response.sendContentLength) head += "Content-Length: " + std::to_string(announced) + "\r\n";
+    // A 304 has no body by definition, and so no length.
+    if (response.sendContentLength && response.status != 304)
+      head += "Content-Length: " + std::to_string(announced) + "\r\n";
     if (close) head += "Connection: close\r\n";
     head += "\r\n";
+    bytes_sent_ += head.size() + response.body.size();
     if (!SendAll(fd, head)) break;
     if (!(response.drip.count() > 0 ? Drip(fd, response.body, response.drip)
                                     : SendAll(fd, response.body)))

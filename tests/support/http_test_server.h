@@ -49,7 +49,8 @@ struct HttpTestRequest {
   std::string method;
   std::string target;  // as on the request line: a path, or an absolute address for a proxy
   std::vector<std::pair<std::string, std::string>> headers;
-  int connection = 0;  // which connection it came on, counting from 1
+  int connection = 0;         // which connection it came on, counting from 1
+  std::size_t headBytes = 0;  // the request line and headers with their blank line
 
   // The first value of the header (name case-insensitive); nullopt when absent.
   std::optional<std::string> Header(std::string_view name) const;
@@ -78,6 +79,8 @@ class HttpTestServer {
   std::vector<HttpTestRequest> Requests() const;
   std::size_t RequestCount() const;
   int ConnectionCount() const;
+  // The bytes of every response head and body sent so far.
+  std::size_t BytesSent() const { return bytes_sent_; }
   // Held responses whose client closed the connection while they waited.
   int AbandonedCount() const;
 
@@ -93,6 +96,7 @@ class HttpTestServer {
   bool Drip(int fd, const std::string& body, std::chrono::milliseconds pause);
 
   std::atomic<int> releases_{0};
+  std::atomic<std::size_t> bytes_sent_{0};
 
   mutable std::mutex mutex_;
   std::map<std::string, HttpTestResponse> routes_;

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
+#include <set>
+
 #include "base/paths.h"
 #include "base/program_info.h"
 #include "config/ezcrypt.h"
 #include "config/options.h"
+#include "net/http_fetcher_retry_after.h"
 #include "net/observation_url.h"
 #include "platform/queue_dispatcher.h"
 #include "tests/support/http_test_server.h"
@@ -393,6 +398,149 @@ TEST_F(WeatherDownloadTest, CountPastALoweredIntervalIsDue) {
       Minute();
     EXPECT_EQ(server_.RequestCount(), 1u) << interval;
   }
+}
+
+// The weather service's answers to conditional requests: a 304 while the client holds the
+// current validators, the report with them otherwise.
+constexpr const char* kETag = "\"5e1-63a9\"";
+constexpr const char* kLastModified = "Sun, 13 Dec 2026 00:00:00 GMT";
+
+test::HttpTestResponse Conditional(const test::HttpTestRequest& request, const std::string& etag) {
+  if (request.Header("If-None-Match") == etag) {
+    test::HttpTestResponse unchanged;
+    unchanged.status = 304;
+    unchanged.headers = {{"ETag", etag}};
+    return unchanged;
+  }
+  test::HttpTestResponse report = test::HttpTestResponse::Text(200, kReport);
+  if (!etag.empty()) report.headers.emplace_back("ETag", etag);
+  report.headers.emplace_back("Last-Modified", kLastModified);
+  return report;
+}
+
+TEST_F(WeatherDownloadTest, UnchangedReportIsNotSentAgain) {
+  // A station without a route of its own, so that the handler answers.
+  std::string etag = kETag;
+  server_.SetHandler(
+      [&](const test::HttpTestRequest& request) { return Conditional(request, etag); });
+  const std::string size = std::to_string(std::string(kReport).size());
+  struct Step {
+    const char* station;
+    const char* etag;                                         // the server's current one
+    std::optional<std::string> ifNoneMatch, ifModifiedSince;  // what the request carries
+    int status;
+  };
+  const Step steps[] = {
+      {"LFPG", kETag, std::nullopt, std::nullopt, 200},
+      {"LFPG", kETag, kETag, kLastModified, 304},
+      {"LFPG", kETag, kETag, kLastModified, 304},        // the 304's own validators were kept
+      {"EDDC", kETag, std::nullopt, std::nullopt, 200},  // another station's validators
+      {"LFPG", "\"new\"", std::nullopt, std::nullopt, 200},
+      {"LFPG", "\"new\"", "\"new\"", kLastModified, 304},
+      {"LFPG", "", "\"new\"", kLastModified, 200},  // the report changed, without an ETag
+      {"LFPG", "", std::nullopt, kLastModified, 200},
+  };
+  std::size_t sent = server_.BytesSent();
+  std::set<std::string> recorded;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.station) + " " + step.etag);
+    Options.StationID = step.station;
+    etag = step.etag;
+    download_.SigRequested = true;
+    host_.generated = 0;
+    std::remove((TempFolder + "/weather.dat").c_str());
+    Download();
+    const test::HttpTestRequest request = server_.Requests().back();
+    EXPECT_EQ(request.Header("If-None-Match"), step.ifNoneMatch);
+    EXPECT_EQ(request.Header("If-Modified-Since"), step.ifModifiedSince);
+    // A 304 is a download of the kept report: same status text, weather.dat, signatures.
+    EXPECT_EQ(host_.status.rfind("Weather Successfully downloaded " + size + " bytes at:", 0), 0u)
+        << host_.status;
+    EXPECT_EQ(test::ReadFile(TempFolder + "/weather.dat"), kReport);
+    EXPECT_EQ(host_.generated, 1);
+    EXPECT_TRUE(WeatherKnownFor(step.station));
+    const std::size_t bytes = server_.BytesSent() - sent;
+    sent = server_.BytesSent();
+    // The sizes of the first whole and the first unchanged exchange, for the record.
+    const std::string kind = step.status == 200 ? "200" : "304";
+    if (recorded.insert(kind).second) {
+      ::testing::Test::RecordProperty("response_bytes_" + kind, std::to_string(bytes));
+      ::testing::Test::RecordProperty("request_bytes_" + kind, std::to_string(request.headBytes));
+    }
+    if (step.status == 304) {
+      EXPECT_LT(bytes, 200u);
+    }
+  }
+}
+
+// A 304 without a kept report to reuse (the cache was emptied meanwhile) is no success.
+TEST_F(WeatherDownloadTest, NotModifiedWithoutAKeptReportIsAnError) {
+  test::HttpTestResponse unchanged;
+  unchanged.status = 304;
+  server_.Serve("/obs/KEET.TXT", unchanged);
+  Download();
+  EXPECT_EQ(host_.status, "HTTP Error #304");
+  EXPECT_FALSE(WeatherKnownFor("KEET"));
+}
+
+std::string HttpDate(std::time_t at) {
+  std::tm utc{};
+  gmtime_r(&at, &utc);
+  char text[64];
+  return std::string(text, std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc));
+}
+
+TEST_F(WeatherDownloadTest, RetryAfterHoldsEveryRequestToTheServer) {
+  const std::time_t now = std::time(nullptr);
+  struct Case {
+    int status;
+    std::string retryAfter;
+    bool waits;
+  };
+  const Case cases[] = {
+      {503, "3600", true},  {429, HttpDate(now + 7200), true}, {429, "99999999999999999999", true},
+      {503, "", false},     {503, HttpDate(now - 60), false},  {429, "soon", false},
+      {403, "3600", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.status) + " " + c.retryAfter);
+    std::remove((CacheFolder + "/" + kServerWaitName).c_str());
+    WeatherDownload download(host_, timers_);
+    test::HttpTestResponse busy = test::HttpTestResponse::Text(c.status, "busy");
+    if (!c.retryAfter.empty()) busy.headers.emplace_back("Retry-After", c.retryAfter);
+    server_.Serve("/obs/KEET.TXT", busy);
+    download.StartDownload();
+    ASSERT_TRUE(
+        dispatcher_.RunUntil([&] { return !download.acHTTP1.Busy(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(host_.status, "HTTP Error #" + std::to_string(c.status));
+    const std::size_t asked = server_.RequestCount();
+
+    // The same run, the schedule and a later start all leave the server alone meanwhile.
+    WeatherDownload restarted(host_, timers_);
+    for (WeatherDownload* next : {&download, &restarted}) {
+      host_.status.clear();
+      next->StartDownload();
+      dispatcher_.RunUntil([&] { return !next->acHTTP1.Busy(); }, std::chrono::seconds(20));
+      if (c.waits) {
+        EXPECT_EQ(server_.RequestCount(), asked);
+        EXPECT_EQ(host_.status.rfind(kServerAskedToWait, 0), 0u) << host_.status;
+        EXPECT_GT(host_.status.size(), std::string(kServerAskedToWait).size());
+      } else {
+        EXPECT_EQ(server_.RequestCount(), asked + (next == &download ? 1 : 2));
+      }
+    }
+  }
+  // Another server is not held by this one's wait.
+  test::HttpTestResponse busy = test::HttpTestResponse::Text(503, "busy");
+  busy.headers.emplace_back("Retry-After", "600");
+  server_.Serve("/obs/KEET.TXT", busy);
+  Download();
+  ASSERT_TRUE(KeptServerWait(ServerOfUrl(server_.Url("/"))));
+  test::HttpTestServer other;
+  other.Serve("/obs/KEET.TXT", test::HttpTestResponse::Text(200, kReport));
+  ::setenv("NIMBALO_OBSERVATION_URL", other.Url("/obs/").c_str(), 1);
+  Download();
+  EXPECT_EQ(other.RequestCount(), 1u);
 }
 
 }  // namespace
