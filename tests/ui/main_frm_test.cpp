@@ -294,7 +294,8 @@ void MainFrmTest::windowMenuFromTheKeyboard() {
     menu->close();
   });
   test::KeyboardContextMenu(&frm, menuKey);
-  QCOMPARE(entries, (QStringList{"Readme", "History", "-", "About", "-", "Exit"}));
+  QCOMPARE(entries, (QStringList{"Update weather now", "-", "Readme", "History", "-", "About", "-",
+                                 "Exit"}));
 }
 
 void MainFrmTest::autostartEntryAtStart_data() {
