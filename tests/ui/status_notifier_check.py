@@ -228,6 +228,9 @@ def main():
         except subprocess.TimeoutExpired:
             fail("Exit clicked over D-Bus did not end the program")
         if code != 0:
+            log.flush()
+            with open(log.name, encoding="utf-8", errors="replace") as output:
+                print(output.read())
             fail(f"exit code {code}")
         print("Exit over D-Bus: ended with 0")
         print("PASS")
