@@ -28,12 +28,7 @@ class GenerateSignaturesTest : public test::SignatureTest {
  protected:
   void SetUp() override {
     SignatureTest::SetUp();
-    Options.Cookies = false;
-    Options.CreatedBy = false;
-    CurrentWeather.SkyConditions = "Clear";
-    CurrentWeather.PresentWeather = "N/A";
-    CurrentWeather.Temperature = "50F";
-    CurrentWeather.Wind = "Calm";
+    PlainWeatherOnly();
   }
 
   static void RequiredTemplates() {

@@ -77,12 +77,7 @@ class GeneratedCopyTest : public SignatureCopyTest {
  protected:
   void SetUp() override {
     SignatureCopyTest::SetUp();
-    Options.Cookies = false;
-    Options.CreatedBy = false;
-    CurrentWeather.SkyConditions = "Clear";
-    CurrentWeather.PresentWeather = "N/A";
-    CurrentWeather.Temperature = "50F";
-    CurrentWeather.Wind = "Calm";
+    PlainWeatherOnly();
     Template("nb_text.txt", "%WEATHER%\r\n");
     Template("nb_html.htm", "<P>%WEATHER%</P><IMG SRC=\"%IMAGEPATH%sun_cloud.png\">\r\n");
     Template("nb_rtf.rtf", "{\\rtf1 %WEATHER%}\r\n");

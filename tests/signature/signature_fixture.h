@@ -36,6 +36,15 @@ class SignatureTest : public ::testing::Test {
   static bool OutputExists(const std::string& name) {
     return FileExists(Options.SigFolder + "SIG_" + name);
   }
+  // Signatures that hold a plain weather line and nothing else: no cookie, no "Created by".
+  static void PlainWeatherOnly() {
+    Options.Cookies = false;
+    Options.CreatedBy = false;
+    CurrentWeather.SkyConditions = "Clear";
+    CurrentWeather.PresentWeather = "N/A";
+    CurrentWeather.Temperature = "50F";
+    CurrentWeather.Wind = "Calm";
+  }
 
   TestHome home_;
 };
