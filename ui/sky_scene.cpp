@@ -13,7 +13,8 @@ namespace {
 
 struct Layer {
   const char* File;
-  // Clouds, rain and land seen by night: the sky and the moon are drawn for it already.
+  // Clouds, what falls and the land are drawn in daylight colours; the night sky, the moon,
+  // the lightning and the letter are not dimmed.
   bool DimmedAtNight;
 };
 
@@ -27,7 +28,6 @@ std::vector<Layer> Layers(SkyPicture sky) {
   if (ShowsTheSun(sky.Kind)) layers.push_back({sky.Night ? "moon.svg" : "sun.svg", false});
   switch (sky.Kind) {
     case SkyKind::Clear:
-      break;
     case SkyKind::Fog:
       break;
     case SkyKind::PartlyCloudy:
