@@ -21,6 +21,7 @@
 #include "ui/image_button.h"
 #include "ui/pictures.h"
 #include "ui/qt_text.h"
+#include "ui/sky_scene.h"
 #include "ui/tray_icon.h"
 #include "ui/window_border.h"
 #include "weather/last_report.h"
@@ -108,6 +109,7 @@ void TMainFrm::SetStatusText(const std::string& text) {
 void TMainFrm::ShowObservation(const std::string& location, const std::string& temperature) {
   LocationLBL->setText(FromCp1252(location));
   TempLBL->setText(FromCp1252(temperature));
+  ShowSkyScene(*MainScreenImage, CurrentReport);
 }
 
 void TMainFrm::SetTrayHint(const std::string& hint) {

@@ -24,7 +24,9 @@
 #include "ui/about_box.h"
 #include "ui/event_sound.h"
 #include "ui/image_button.h"
+#include "ui/pictures.h"
 #include "ui/qt_text.h"
+#include "ui/sky_scene.h"
 #include "ui/tray_icon.h"
 #include "weather/last_report.h"
 #include "weather/weather.h"
@@ -88,6 +90,7 @@ class MainFrmTest : public QObject {
   void signaturesWaitForAReportOfTheChosenStation_data();
   void signaturesWaitForAReportOfTheChosenStation();
   void keptReportIsShownAtStartAndReadAgainInNewUnits();
+  void pictureFollowsTheSkyOfTheParsedReport();
   void firstRunAsksToConfigureAndShowsTheWindow();
   void unwritableSigsFolderStopsTheCreation();
   void settingsOkSavesAndReloadsCancelOnlyRefreshes();
@@ -748,6 +751,7 @@ void MainFrmTest::keptReportIsShownAtStartAndReadAgainInNewUnits() {
   frm.FormCreate();
   QCOMPARE(frm.LocationLBL->text(), QStringLiteral("Alabaster, Alabama"));
   QCOMPARE(frm.TempLBL->text(), QString::fromUtf8("44°F(7°C)"));
+  QCOMPARE(frm.MainScreenImage->accessibleDescription(), QStringLiteral("Rain, day"));
   const auto weatherLine = [] {
     const std::string text = test::ReadFile(DataFolder + "sigs/SIG_nb_text.txt");
     return text.substr(0, text.find("\r\n"));
@@ -779,6 +783,39 @@ void MainFrmTest::keptReportIsShownAtStartAndReadAgainInNewUnits() {
   Advance(1, 60000);
   QCOMPARE(weatherLine(), std::string("Weather: Currently in Alabaster, Alabama Mostly Cloudy, "
                                       "Light Rain 7\260C Wind:NW-320\260 at 7km/h"));
+}
+
+void MainFrmTest::pictureFollowsTheSkyOfTheParsedReport() {
+  TMainFrm& frm = Create();
+  frm.FormCreate();
+  QLabel& picture = *frm.MainScreenImage;
+  const auto shows = [&picture](const QPixmap& expected) {
+    return picture.pixmap().toImage() == expected.toImage();
+  };
+  const QPixmap ownPicture =
+      Picture(QStringLiteral("main_screen.svg"), picture.size(), picture.devicePixelRatioF());
+  QVERIFY(shows(ownPicture));
+  QVERIFY(picture.accessibleDescription().isEmpty());
+
+  const struct {
+    const char* Report;
+    SkyPicture Sky;
+    const char* Description;
+  } cases[] = {
+      {"lfpo_clear_night.txt", {SkyKind::Clear, true}, "Clear, night"},
+      {"kmia_thunderstorm.txt", {SkyKind::Thunderstorm, false}, "Thunderstorm, day"},
+  };
+  for (const auto& c : cases) {
+    const std::string body = test::ReadFile(std::string(NIMBALO_SKY_REPORTS "/") + c.Report);
+    frm.Weather.acHTTP1Done("text/plain", static_cast<int>(body.size()), body);
+    QCOMPARE(picture.accessibleDescription(), QLatin1String(c.Description));
+    QVERIFY(shows(SkyScene(c.Sky, picture.size(), picture.devicePixelRatioF())));
+  }
+
+  CurrentReport.reset();
+  frm.ShowObservation(Options.CityState, "");
+  QVERIFY(shows(ownPicture));
+  QVERIFY(picture.accessibleDescription().isEmpty());
 }
 
 void MainFrmTest::firstRunAsksToConfigureAndShowsTheWindow() {
