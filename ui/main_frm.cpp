@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "signature/generator.h"
 #include "ui/error_handler.h"
+#include "ui/fitted_label.h"
 #include "ui/image_button.h"
 #include "ui/pictures.h"
 #include "ui/qt_text.h"
@@ -107,8 +108,8 @@ void TMainFrm::SetStatusText(const std::string& text) {
 }
 
 void TMainFrm::ShowObservation(const std::string& location, const std::string& temperature) {
-  LocationLBL->setText(FromCp1252(location));
-  TempLBL->setText(FromCp1252(temperature));
+  SetFittedText(*LocationLBL, FromCp1252(location));
+  SetFittedText(*TempLBL, FromCp1252(temperature));
   ShowSkyScene(*MainScreenImage, CurrentReport);
 }
 

@@ -10,6 +10,7 @@
 
 #include "base/program_info.h"
 #include "ui/error_handler.h"
+#include "ui/fitted_label.h"
 #include "ui/image_button.h"
 #include "ui/main_frm.h"
 #include "ui/pictures.h"
@@ -39,6 +40,7 @@ QLabel* Label(QWidget* parent, const char* name, const QRect& place, const QColo
   font.setPointSizeF(pointSize);
   font.setBold(bold);
   label->setFont(font);
+  SetDesignedFontSize(*label);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, color);
   label->setPalette(palette);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -91,6 +92,7 @@ class MainFrmTest : public QObject {
   void signaturesWaitForAReportOfTheChosenStation();
   void keptReportIsShownAtStartAndReadAgainInNewUnits();
   void pictureFollowsTheSkyOfTheParsedReport();
+  void longTemperatureAndPlaceFitTheirLabels();
   void firstRunAsksToConfigureAndShowsTheWindow();
   void unwritableSigsFolderStopsTheCreation();
   void settingsOkSavesAndReloadsCancelOnlyRefreshes();
@@ -816,6 +818,36 @@ void MainFrmTest::pictureFollowsTheSkyOfTheParsedReport() {
   frm.ShowObservation(Options.CityState, "");
   QVERIFY(shows(ownPicture));
   QVERIFY(picture.accessibleDescription().isEmpty());
+}
+
+void MainFrmTest::longTemperatureAndPlaceFitTheirLabels() {
+  TMainFrm& frm = Create();
+  frm.FormCreate();
+  const auto fits = [](const QLabel& label) {
+    return QFontMetricsF(label.font()).horizontalAdvance(label.text()) <=
+           label.contentsRect().width();
+  };
+  const std::string longPlace(120, 'W');
+  const struct {
+    std::string Place, Temperature;
+    bool PlaceShrinks, TemperatureShrinks;
+  } cases[] = {
+      {"Alabaster, Alabama", "44\260F(7\260C)", false, false},
+      {"Alabaster, Alabama", "57.0\260F(13.9\260C)", false, true},
+      {"Alabaster, Alabama", "-11.1\260C", false, false},
+      {longPlace, "7\260C", true, false},
+  };
+  for (const auto& c : cases) {
+    frm.ShowObservation(c.Place, c.Temperature);
+    QVERIFY(fits(*frm.LocationLBL));
+    QVERIFY(fits(*frm.TempLBL));
+    QCOMPARE(frm.TempLBL->text(), FromCp1252(c.Temperature));
+    QCOMPARE(frm.TempLBL->font().pointSizeF() < 24, c.TemperatureShrinks);
+    QCOMPARE(frm.LocationLBL->font().pointSizeF() < 11, c.PlaceShrinks);
+  }
+  // A place too long even at the smallest size is cut with an ellipsis, whole in its hint.
+  QVERIFY(frm.LocationLBL->text().endsWith(QChar(0x2026)));
+  QCOMPARE(frm.LocationLBL->toolTip(), QString::fromStdString(longPlace));
 }
 
 void MainFrmTest::firstRunAsksToConfigureAndShowsTheWindow() {
