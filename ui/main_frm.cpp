@@ -22,8 +22,10 @@
 #include "ui/pictures.h"
 #include "ui/qt_text.h"
 #include "ui/tray_icon.h"
+#include "ui/tray_temperature_icon.h"
 #include "ui/window_border.h"
 #include "weather/last_report.h"
+#include "weather/weather.h"
 
 namespace nimbalo {
 
@@ -108,6 +110,13 @@ void TMainFrm::SetStatusText(const std::string& text) {
 void TMainFrm::ShowObservation(const std::string& location, const std::string& temperature) {
   LocationLBL->setText(FromCp1252(location));
   TempLBL->setText(FromCp1252(temperature));
+  ShowTrayTemperature();
+}
+
+void TMainFrm::ShowTrayTemperature() {
+  const bool known = WeatherKnownFor(Options.StationID);
+  acTrayIcon1->SetImage(
+      TrayIconOfReport(known ? CurrentReport : std::nullopt, Options.TrayTemperature));
 }
 
 void TMainFrm::SetTrayHint(const std::string& hint) {

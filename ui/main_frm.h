@@ -78,6 +78,9 @@ class TMainFrm : public QMainWindow, public WeatherHost, public SettingsHost {
   void SetStatusText(const std::string& text) override;
   void ShowObservation(const std::string& location, const std::string& temperature) override;
   void SetTrayHint(const std::string& hint) override;
+  // The temperature of the chosen station's report in the notification-area icon, or the
+  // program icon, as the settings say.
+  void ShowTrayTemperature();
   void GenerateSignatures() override;
   void ShowSigCreatedNotice() override;
   void ActivateSigTimer() override;
