@@ -24,8 +24,10 @@
 #include "ui/about_box.h"
 #include "ui/event_sound.h"
 #include "ui/image_button.h"
+#include "ui/pictures.h"
 #include "ui/qt_text.h"
 #include "ui/tray_icon.h"
+#include "ui/tray_temperature_icon.h"
 #include "weather/last_report.h"
 #include "weather/weather.h"
 
@@ -44,6 +46,18 @@ constexpr const char* kReport =
     "Relative Humidity: 70%\n"
     "Pressure (altimeter): 30.12 in. Hg (1019 hPa)\n";
 
+// Another parse of the same station: a clear night in the cold.
+constexpr const char* kClearNightReport =
+    "Alabaster, Shelby County Airport, AL, United States (KEET) 33-11-00N 086-46-58W 173M\n"
+    "Dec 13, 2012 - 12:15 AM EST / 2012.12.13 0515 UTC\n"
+    "Wind: Calm:0\n"
+    "Visibility: 10 mile(s):0\n"
+    "Sky conditions: clear\n"
+    "Temperature: 12 F (-11 C)\n"
+    "Dew Point: 5 F (-15 C)\n"
+    "Relative Humidity: 72%\n"
+    "Pressure (altimeter): 30.40 in. Hg (1029 hPa)\n";
+
 class FakeClock : public TimerClock {
  public:
   std::int64_t Now = 0;
@@ -52,6 +66,16 @@ class FakeClock : public TimerClock {
 
 RegKey MainKey() {
   return *RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true);
+}
+
+// What the notification area shows, at the smallest and a large size.
+std::vector<QImage> Drawn(const QIcon& icon) {
+  std::vector<QImage> images;
+  for (const int side : {16, 64}) {
+    images.push_back(
+        icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32));
+  }
+  return images;
 }
 }  // namespace
 
@@ -88,6 +112,7 @@ class MainFrmTest : public QObject {
   void signaturesWaitForAReportOfTheChosenStation_data();
   void signaturesWaitForAReportOfTheChosenStation();
   void keptReportIsShownAtStartAndReadAgainInNewUnits();
+  void trayIconFollowsEveryParseAndTheOption();
   void firstRunAsksToConfigureAndShowsTheWindow();
   void unwritableSigsFolderStopsTheCreation();
   void settingsOkSavesAndReloadsCancelOnlyRefreshes();
@@ -779,6 +804,40 @@ void MainFrmTest::keptReportIsShownAtStartAndReadAgainInNewUnits() {
   Advance(1, 60000);
   QCOMPARE(weatherLine(), std::string("Weather: Currently in Alabaster, Alabama Mostly Cloudy, "
                                       "Light Rain 7\260C Wind:NW-320\260 at 7km/h"));
+}
+
+void MainFrmTest::trayIconFollowsEveryParseAndTheOption() {
+  TMainFrm& frm = Create();
+  frm.FormCreate();
+  const auto shown = [&frm] { return Drawn(frm.acTrayIcon1->Icon().icon()); };
+  QVERIFY(shown() == Drawn(AppIcon()));  // nothing known yet
+
+  const auto download = [&frm](const std::string& body) {
+    frm.Weather.acHTTP1Done("text/plain", static_cast<int>(body.size()), body);
+  };
+  download(kReport);
+  QVERIFY(shown() == Drawn(TemperatureIcon({44, 'F'}, {SkyKind::Rain, false})));
+  download(kClearNightReport);
+  QVERIFY(shown() == Drawn(TemperatureIcon({12, 'F'}, {SkyKind::Clear, true})));
+
+  const auto saveWith = [&frm](std::function<void(SettingsControls&)> change) {
+    frm.SettingsDialog = [change](QWidget*, SettingsControls& controls) {
+      change(controls);
+      return true;
+    };
+    frm.ShowSettings();
+  };
+  saveWith([](SettingsControls& c) { c.TrayTemperatureChk = false; });
+  QVERIFY(shown() == Drawn(AppIcon()));
+  saveWith([](SettingsControls& c) {
+    c.TrayTemperatureChk = true;
+    c.USRadio = false;
+    c.MetricRadio = true;
+  });
+  QVERIFY(shown() == Drawn(TemperatureIcon({-11, 'C'}, {SkyKind::Clear, true})));
+  // Another station: its weather is not known yet.
+  saveWith([](SettingsControls& c) { c.StationID = "EDDC"; });
+  QVERIFY(shown() == Drawn(AppIcon()));
 }
 
 void MainFrmTest::firstRunAsksToConfigureAndShowsTheWindow() {
