@@ -233,7 +233,7 @@ void DrawSky(SymbolPainter& draw, SkyPicture sky) {
       if (sky.Night) {
         draw.Moon({66, 15}, 13);
       } else {
-        draw.Sun({64, 16}, draw.Detailed() ? 11 : 14);
+        draw.Sun({66, 18}, draw.Detailed() ? 11 : 14);
       }
       draw.Cloud(QRectF(12, 16, 68, 34), Qt::white);
       break;
