@@ -71,6 +71,7 @@ const std::vector<ReadItem>& ReadingOrder() {
       Setting{"CreatedBy", &TOptions::CreatedBy},
       Setting{"Measure", &TOptions::Measure},
       Setting{"WindUnit", &TOptions::WindUnit},
+      Setting{"TrayTemperature", &TOptions::TrayTemperature},
   };
   return order;
 }
@@ -208,6 +209,7 @@ void WriteSettings(const SettingsControls& dialog) {
   batch.WriteString("PreText", dialog.PreText);
   batch.WriteDword("Measure", dialog.USRadio ? 1 : (dialog.MetricRadio ? 2 : 3));
   batch.WriteDword("WindUnit", AsDword(dialog.WindUnitBox));
+  batch.WriteDword("TrayTemperature", dialog.TrayTemperatureChk ? 1 : 0);
   key->WriteBatch(batch);
 }
 

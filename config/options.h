@@ -43,6 +43,9 @@ struct TOptions {
   bool AutoUpdate = true;
   bool CreatedBy = true;
   bool Html = true;
+  // The rounded temperature over the sky in the notification-area icon instead of the
+  // program icon.
+  bool TrayTemperature = true;
   std::string CityState = "Alabaster, Alabama";
   std::string ProxyPassword;  // enciphered (EZCrypt)
   std::string ProxyUser;
@@ -102,6 +105,7 @@ struct SettingsControls {
   bool USRadio = false;
   bool MetricRadio = false;
   std::int32_t WindUnitBox = kWindKnots;
+  bool TrayTemperatureChk = true;
 };
 
 // Adds or removes the start-with-the-desktop entry.

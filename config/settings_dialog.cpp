@@ -43,6 +43,7 @@ SettingsControls ControlsFromOptions() {
   c.USRadio = o.Measure == 1;
   c.MetricRadio = o.Measure == 2;
   c.WindUnitBox = o.WindUnit;
+  c.TrayTemperatureChk = o.TrayTemperature;
   return c;
 }
 

@@ -24,8 +24,10 @@
 #include "ui/qt_text.h"
 #include "ui/sky_scene.h"
 #include "ui/tray_icon.h"
+#include "ui/tray_temperature_icon.h"
 #include "ui/window_border.h"
 #include "weather/last_report.h"
+#include "weather/weather.h"
 
 namespace nimbalo {
 
@@ -110,7 +112,14 @@ void TMainFrm::SetStatusText(const std::string& text) {
 void TMainFrm::ShowObservation(const std::string& location, const std::string& temperature) {
   SetFittedText(*LocationLBL, FromCp1252(location));
   SetFittedText(*TempLBL, FromCp1252(temperature));
-  ShowSkyScene(*MainScreenImage, CurrentReport);
+  ShowSky();
+}
+
+void TMainFrm::ShowSky() {
+  // Another station's report, kept from before the user chose this one, is not shown.
+  const auto& report = WeatherKnownFor(Options.StationID) ? CurrentReport : std::nullopt;
+  ShowSkyScene(*MainScreenImage, report);
+  acTrayIcon1->SetImage(TrayIconOfReport(report, Options.TrayTemperature));
 }
 
 void TMainFrm::SetTrayHint(const std::string& hint) {

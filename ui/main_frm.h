@@ -78,6 +78,9 @@ class TMainFrm : public QMainWindow, public WeatherHost, public SettingsHost {
   void SetStatusText(const std::string& text) override;
   void ShowObservation(const std::string& location, const std::string& temperature) override;
   void SetTrayHint(const std::string& hint) override;
+  // The chosen station's sky in the window's picture, and its temperature in the
+  // notification-area icon or the program icon, as the settings say.
+  void ShowSky();
   void GenerateSignatures() override;
   void ShowSigCreatedNotice() override;
   void ActivateSigTimer() override;

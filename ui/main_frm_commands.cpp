@@ -94,6 +94,7 @@ void TMainFrm::SaveAndApply(const SettingsControls& controls) {
   SaveSettings(controls, *RunEntries);
   LoadSettings();
   Weather.ApplySettings();
+  ShowSky();
 }
 
 void TMainFrm::MakeSigNow() {

@@ -178,6 +178,7 @@ void TSettingsFrm::LoadControls() {
   misc.AutoUpdateChk->setChecked(c.AutoUpdateChk && misc.AutoUpdateChk->isEnabled());
   misc.LaunchAtStartChk->setChecked(c.LaunchAtStartChk);
   misc.StartMinChk->setChecked(c.StartMinChk);
+  misc.TrayTemperatureChk->setChecked(c.TrayTemperatureChk);
   sig.UpDown1->setValue(c.UpDown1);
   sig.SigIntervalChkbox->setChecked(c.SigIntervalChkbox);
   sig.PersonalSigChk->setChecked(c.PersonalSigChk);
@@ -243,6 +244,7 @@ SettingsControls TSettingsFrm::ReadControls() const {
   c.IntRadioBut = city.IntRadioBut;
   c.StationID = ToCp1252(CityPage->StationID->text());
   c.StartMinChk = misc.StartMinChk->isChecked();
+  c.TrayTemperatureChk = misc.TrayTemperatureChk->isChecked();
   c.LaunchAtStartChk = misc.LaunchAtStartChk->isChecked();
   c.AutoUpdateChk =
       misc.AutoUpdateChk->isEnabled() ? misc.AutoUpdateChk->isChecked() : Options.AutoUpdate;

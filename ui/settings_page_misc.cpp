@@ -44,6 +44,11 @@ void TMiscPage::CreateComponents() {
   StartMinChk = Named<QCheckBox>(
       "StartMinChk", QStringLiteral("Start Nimbalo minimized to the notification area"));
   SetHint(StartMinChk, "Start Nimbalo hidden and minimized to the program tray.");
+  TrayTemperatureChk = Named<QCheckBox>(
+      "TrayTemperatureChk", QStringLiteral("Show the temperature in the notification area icon"));
+  SetHint(TrayTemperatureChk,
+          "Show the current temperature and sky in the notification area icon instead of the "
+          "program icon.");
   LaunchAtStartChk =
       Named<QCheckBox>("LaunchAtStartChk", QStringLiteral("Launch Nimbalo when I log in"));
   SetHint(LaunchAtStartChk, "Start Nimbalo when you log in, recommended.");
@@ -72,6 +77,7 @@ void TMiscPage::CreateComponents() {
   preview->addWidget(PreTextLabel);
   auto* group = new QVBoxLayout(GroupBox);
   group->addWidget(StartMinChk);
+  group->addWidget(TrayTemperatureChk);
   group->addWidget(LaunchAtStartChk);
   group->addWidget(AutoUpdateChk);
   group->addSpacing(12);

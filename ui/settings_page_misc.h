@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The settings dialog's " Miscellaneous" page: start minimised, start with the session,
-// the update check, and the text before the weather line with its preview.
+// The settings dialog's " Miscellaneous" page: start minimised, the temperature in the
+// notification-area icon, start with the session, the update check, and the text before the
+// weather line with its preview.
 #pragma once
 
 #include <QWidget>
@@ -20,6 +21,7 @@ class TMiscPage : public QWidget {
 
   QGroupBox* GroupBox = nullptr;  // "Miscellaneous"
   QCheckBox* StartMinChk = nullptr;
+  QCheckBox* TrayTemperatureChk = nullptr;
   QCheckBox* LaunchAtStartChk = nullptr;
   QCheckBox* AutoUpdateChk = nullptr;  // disabled and unticked in a build without update address
   QLabel* PreTextCaption = nullptr;

@@ -87,7 +87,11 @@ bool TTrayIcon::MinimizedSwitch(const QStringList& arguments) {
 }
 
 TTrayIcon::TTrayIcon(QWidget* window, QMenu* popupMenu)
-    : QObject(window), window_(window), menu_(popupMenu), hint_(QLatin1String(ApplicationTitle)) {
+    : QObject(window),
+      window_(window),
+      menu_(popupMenu),
+      hint_(QLatin1String(ApplicationTitle)),
+      image_(window && !window->windowIcon().isNull() ? window->windowIcon() : AppIcon()) {
   setObjectName("acTrayIcon1");
   if (TrayAvailable()) MakeIcon();
 }
@@ -98,6 +102,11 @@ void TTrayIcon::SetHint(const QString& hint) {
   if (icon_) icon_->setToolTip(hint_);
 }
 
+void TTrayIcon::SetImage(const QIcon& image) {
+  image_ = image;
+  if (icon_) icon_->setIcon(image_);
+}
+
 QSystemTrayIcon& TTrayIcon::Icon() {
   if (!icon_) MakeIcon();
   return *icon_;
@@ -105,7 +114,7 @@ QSystemTrayIcon& TTrayIcon::Icon() {
 
 void TTrayIcon::MakeIcon() {
   icon_ = std::make_unique<QSystemTrayIcon>();
-  icon_->setIcon(window_ && !window_->windowIcon().isNull() ? window_->windowIcon() : AppIcon());
+  icon_->setIcon(image_);
   icon_->setToolTip(hint_);
   icon_->setContextMenu(menu_);
   connect(icon_.get(), &QSystemTrayIcon::activated, this, &TTrayIcon::Activated);

@@ -3,6 +3,7 @@
 // and restores it; a single left click restores, the right button opens the tray menu.
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -35,6 +36,9 @@ class TTrayIcon : public QObject {
   void SetHint(const QString& hint);
   QString Hint() const { return hint_; }
 
+  // The picture in the notification area; kept until the icon is made when there is none yet.
+  void SetImage(const QIcon& image);
+
   // Hides the window into the notification area. Without a notification area there would
   // be no way back, so the window is minimised to the task bar instead and the user is
   // told why, once. The icon is asked for all the same: it docks when a notification area
@@ -66,6 +70,7 @@ class TTrayIcon : public QObject {
   QPointer<QWidget> window_;
   QPointer<QMenu> menu_;
   QString hint_;
+  QIcon image_;
   // Made only once there is a notification area: a panel that starts after the program
   // (login) gets the icon over D-Bus if it speaks StatusNotifierItem.
   std::unique_ptr<QSystemTrayIcon> icon_;

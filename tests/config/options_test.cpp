@@ -211,6 +211,26 @@ TEST_F(SettingsTest, WindUnitDefaultsToKnotsAndSurvivesSaveAndLoad) {
   }
 }
 
+// On for new installations and for older ones that never stored it.
+TEST_F(SettingsTest, TrayTemperatureIsOnUnlessTurnedOff) {
+  LoadSettings();
+  EXPECT_TRUE(Options.TrayTemperature);
+  WriteHive("\"CityState\"=\"Paris\"\r\n\"Measure\"=dword:00000002\r\n");
+  LoadSettings();
+  EXPECT_FALSE(NewInstallation);
+  EXPECT_TRUE(Options.TrayTemperature);
+  EXPECT_TRUE(ControlsFromOptions().TrayTemperatureChk);
+  for (const bool on : {false, true}) {
+    SettingsControls d = DialogFromOptions();
+    d.TrayTemperatureChk = on;
+    SaveSettings(d, *std::make_unique<RecordingRunEntry>());
+    LoadSettings();
+    EXPECT_EQ(MainKey().Read("TrayTemperature")->AsDword(), on ? 1u : 0u);
+    EXPECT_EQ(Options.TrayTemperature, on);
+    EXPECT_EQ(ControlsFromOptions().TrayTemperatureChk, on);
+  }
+}
+
 TEST_F(SettingsTest, EveryPasswordSurvivesSaveAndLoad) {
   // Find a password whose enciphered form holds a zero byte.
   std::string tricky;

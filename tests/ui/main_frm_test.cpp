@@ -29,6 +29,7 @@
 #include "ui/qt_text.h"
 #include "ui/sky_scene.h"
 #include "ui/tray_icon.h"
+#include "ui/tray_temperature_icon.h"
 #include "weather/last_report.h"
 #include "weather/weather.h"
 
@@ -47,6 +48,18 @@ constexpr const char* kReport =
     "Relative Humidity: 70%\n"
     "Pressure (altimeter): 30.12 in. Hg (1019 hPa)\n";
 
+// Another parse of the same station: a clear night in the cold.
+constexpr const char* kClearNightReport =
+    "Alabaster, Shelby County Airport, AL, United States (KEET) 33-11-00N 086-46-58W 173M\n"
+    "Dec 13, 2012 - 12:15 AM EST / 2012.12.13 0515 UTC\n"
+    "Wind: Calm:0\n"
+    "Visibility: 10 mile(s):0\n"
+    "Sky conditions: clear\n"
+    "Temperature: 12 F (-11 C)\n"
+    "Dew Point: 5 F (-15 C)\n"
+    "Relative Humidity: 72%\n"
+    "Pressure (altimeter): 30.40 in. Hg (1029 hPa)\n";
+
 class FakeClock : public TimerClock {
  public:
   std::int64_t Now = 0;
@@ -55,6 +68,16 @@ class FakeClock : public TimerClock {
 
 RegKey MainKey() {
   return *RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true);
+}
+
+// What the notification area shows, at the smallest and a large size.
+std::vector<QImage> Drawn(const QIcon& icon) {
+  std::vector<QImage> images;
+  for (const int side : {16, 64}) {
+    images.push_back(
+        icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32));
+  }
+  return images;
 }
 }  // namespace
 
@@ -93,29 +116,30 @@ class MainFrmTest : public QObject {
   void keptReportIsShownAtStartAndReadAgainInNewUnits();
   void pictureFollowsTheSkyOfTheParsedReport();
   void longTemperatureAndPlaceFitTheirLabels();
+  void trayIconFollowsEveryParseAndTheOption();
   void firstRunAsksToConfigureAndShowsTheWindow();
-  void unwritableSigsFolderStopsTheCreation();
-  void settingsOkSavesAndReloadsCancelOnlyRefreshes();
-  void minimizedSwitchStartsHidden();
-  void copyWithoutSignatureSaysSo();
-  void documentWithoutOpenerSaysSo();
-  void aboutBoxNamesTheLicenceAndTheAddressWhenThereIsOne();
+void unwritableSigsFolderStopsTheCreation();
+void settingsOkSavesAndReloadsCancelOnlyRefreshes();
+void minimizedSwitchStartsHidden();
+void copyWithoutSignatureSaysSo();
+void documentWithoutOpenerSaysSo();
+void aboutBoxNamesTheLicenceAndTheAddressWhenThereIsOne();
 
- private:
-  TMainFrm& Create(const QStringList& arguments = {QStringLiteral("nimbalo")});
-  void Advance(int ticks, int milliseconds);
-  void WriteTemplates();
-  // The report an earlier run kept for `stationID`.
-  void KeepReportFromAnEarlierRun(const std::string& stationID);
+private:
+TMainFrm& Create(const QStringList& arguments = {QStringLiteral("nimbalo")});
+void Advance(int ticks, int milliseconds);
+void WriteTemplates();
+// The report an earlier run kept for `stationID`.
+void KeepReportFromAnEarlierRun(const std::string& stationID);
 
-  std::unique_ptr<test::TestHome> home_;
-  test::ScriptedPrompt prompt_;
-  test::RecordingNotices notices_;
-  std::vector<std::string> sounds_;
-  FakeClock clock_;
-  std::unique_ptr<TimerService> timers_;
-  std::unique_ptr<TMainFrm> frm_;
-  int settings_opened_ = 0;
+std::unique_ptr<test::TestHome> home_;
+test::ScriptedPrompt prompt_;
+test::RecordingNotices notices_;
+std::vector<std::string> sounds_;
+FakeClock clock_;
+std::unique_ptr<TimerService> timers_;
+std::unique_ptr<TMainFrm> frm_;
+int settings_opened_ = 0;
 };
 
 void MainFrmTest::init() {
@@ -848,6 +872,40 @@ void MainFrmTest::longTemperatureAndPlaceFitTheirLabels() {
   // A place too long even at the smallest size is cut with an ellipsis, whole in its hint.
   QVERIFY(frm.LocationLBL->text().endsWith(QChar(0x2026)));
   QCOMPARE(frm.LocationLBL->toolTip(), QString::fromStdString(longPlace));
+}
+
+void MainFrmTest::trayIconFollowsEveryParseAndTheOption() {
+  TMainFrm& frm = Create();
+  frm.FormCreate();
+  const auto shown = [&frm] { return Drawn(frm.acTrayIcon1->Icon().icon()); };
+  QVERIFY(shown() == Drawn(AppIcon()));  // nothing known yet
+
+  const auto download = [&frm](const std::string& body) {
+    frm.Weather.acHTTP1Done("text/plain", static_cast<int>(body.size()), body);
+  };
+  download(kReport);
+  QVERIFY(shown() == Drawn(TemperatureIcon({44, 'F'}, {SkyKind::Rain, false})));
+  download(kClearNightReport);
+  QVERIFY(shown() == Drawn(TemperatureIcon({12, 'F'}, {SkyKind::Clear, true})));
+
+  const auto saveWith = [&frm](std::function<void(SettingsControls&)> change) {
+    frm.SettingsDialog = [change](QWidget*, SettingsControls& controls) {
+      change(controls);
+      return true;
+    };
+    frm.ShowSettings();
+  };
+  saveWith([](SettingsControls& c) { c.TrayTemperatureChk = false; });
+  QVERIFY(shown() == Drawn(AppIcon()));
+  saveWith([](SettingsControls& c) {
+    c.TrayTemperatureChk = true;
+    c.USRadio = false;
+    c.MetricRadio = true;
+  });
+  QVERIFY(shown() == Drawn(TemperatureIcon({-11, 'C'}, {SkyKind::Clear, true})));
+  // Another station: its weather is not known yet.
+  saveWith([](SettingsControls& c) { c.StationID = "EDDC"; });
+  QVERIFY(shown() == Drawn(AppIcon()));
 }
 
 void MainFrmTest::firstRunAsksToConfigureAndShowsTheWindow() {

@@ -89,6 +89,8 @@ class SettingsFrmTest : public QObject {
   void measureIsShownAndSaved();
   void windUnitIsShownAndSaved_data();
   void windUnitIsShownAndSaved();
+  void trayTemperatureIsShownAndSaved_data();
+  void trayTemperatureIsShownAndSaved();
   void firstRunCloseWaitsForAMailProgram();
   void applyThenCancelKeepsWhatApplySaved();
   void runEntryFollowsOnlyChangesOfTheBox();
@@ -291,6 +293,31 @@ void SettingsFrmTest::windUnitIsShownAndSaved() {
   opener_.SaveAndApply(frm.ReadControls());
   QCOMPARE(MainKey().Read("WindUnit")->AsDword(), std::uint32_t(chosen));
   QCOMPARE(Options.WindUnit, chosen);
+}
+
+void SettingsFrmTest::trayTemperatureIsShownAndSaved_data() {
+  QTest::addColumn<int>("stored");  // -1: none stored
+  QTest::addColumn<bool>("shown");
+  QTest::newRow("never stored") << -1 << true;
+  QTest::newRow("off") << 0 << false;
+  QTest::newRow("on") << 1 << true;
+}
+
+void SettingsFrmTest::trayTemperatureIsShownAndSaved() {
+  QFETCH(int, stored);
+  QFETCH(bool, shown);
+  if (stored >= 0) MainKey().WriteDword("TrayTemperature", static_cast<std::uint32_t>(stored));
+  LoadSettings();
+  TSettingsFrm& frm = Open();
+  QCheckBox* box = frm.MiscPage->TrayTemperatureChk;
+  QCOMPARE(box->text(), QStringLiteral("Show the temperature in the notification area icon"));
+  QCOMPARE(box->isChecked(), shown);
+  box->click();
+  QTest::mouseClick(frm.acBitBtn1, Qt::LeftButton);
+  QCOMPARE(frm.result(), int(QDialog::Accepted));
+  opener_.SaveAndApply(frm.ReadControls());
+  QCOMPARE(MainKey().Read("TrayTemperature")->AsDword(), std::uint32_t(shown ? 0 : 1));
+  QCOMPARE(Options.TrayTemperature, !shown);
 }
 
 void SettingsFrmTest::firstRunCloseWaitsForAMailProgram() {

@@ -22,6 +22,7 @@ class TrayIconTest : public QObject {
   void leftClickRestoresOnlyAHiddenWindow();
   void otherClicksDoNothing();
   void hidingTwiceOrWhileEndingDoesNothing();
+  void imageAskedForBeforeTheNotificationAreaIsShownOnceItIsMade();
 
  private:
   test::ScriptedPrompt prompt_;
@@ -116,6 +117,30 @@ void TrayIconTest::hidingTwiceOrWhileEndingDoesNothing() {
   tray.RestoreMainWindow();
   QVERIFY(!window.isVisible());
   QCOMPARE(sounds_.size(), std::size_t{1});
+}
+
+// The image of a report parsed at start, before the panel is up, must not give way to the
+// program icon when the icon is made.
+void TrayIconTest::imageAskedForBeforeTheNotificationAreaIsShownOnceItIsMade() {
+  TTrayIcon::SetTrayAvailability([] { return false; });
+  QWidget window;
+  QMenu menu;
+  TTrayIcon tray(&window, &menu);
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  const QIcon early(red);
+  tray.SetImage(early);
+  window.show();
+  tray.HideMainWindow();
+  TTrayIcon::SetTrayAvailability([] { return true; });
+  tray.CheckNotificationArea();
+  QCOMPARE(tray.Icon().icon().cacheKey(), early.cacheKey());
+
+  QPixmap blue(16, 16);
+  blue.fill(Qt::blue);
+  const QIcon later(blue);
+  tray.SetImage(later);
+  QCOMPARE(tray.Icon().icon().cacheKey(), later.cacheKey());
 }
 
 }  // namespace nimbalo
