@@ -90,5 +90,33 @@ TEST(DesktopStart, DesktopProgramRunsFromItsModuleAndEndsOnRequest) {
   EXPECT_FALSE(recorded()) << "the instance record is removed at the end";
 }
 
+// Qt Multimedia and the sound libraries under it load with the first sound, not at start.
+TEST(DesktopStart, DesktopProgramLoadsNoSoundLibraryUntilASoundPlays) {
+  test::TestHome home;
+  RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true)
+      ->WriteString("CityState", "Alabaster, Alabama");
+  std::map<std::string, std::string> environment = kNoDisplay;
+  environment["QT_QPA_PLATFORM"] = "offscreen";
+  environment["LD_DEBUG"] = "files";
+  Program program(home, {"/minimized"}, environment);
+  const std::string hive = home.ConfigFolder() + "/nimbalo/hkcr.reg";
+  const auto recorded = [&hive] {
+    return test::FileExists(hive) &&
+           test::ReadFile(hive).find("\"Nimbalo\"=dword:") != std::string::npos;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!recorded() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(recorded()) << "the running program records itself";
+  program.Signal(SIGTERM);
+  const Outcome run = program.Wait();
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(run.err.find("nimbalo-desktop.so"), std::string::npos);  // the loader's report
+  EXPECT_EQ(run.err.find("libQt6Multimedia"), std::string::npos);
+  EXPECT_EQ(run.err.find("libQt6Network"), std::string::npos);
+  EXPECT_EQ(run.err.find("nimbalo-sound"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace nimbalo
