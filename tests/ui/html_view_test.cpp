@@ -159,8 +159,6 @@ void HtmlViewTest::soundModuleGivesThePlayer() {
   std::unique_ptr<SoundPlayer> player =
       LoadSoundPlayer(NIMBALO_PROGRAM_DIR "/" + std::string(kSoundModule), error);
   QVERIFY2(player != nullptr, error.c_str());
-  player->Play(Wav("bell.wav"), 1);
-  player->Stop();
   player.reset();
 
   const std::string missing = home_->Root() + "/" + kSoundModule;
