@@ -64,14 +64,21 @@ TEST(DesktopStart, CommandLineModesLoadNoGuiLibrary) {
   EXPECT_EQ(run.err.find("nimbalo-desktop"), std::string::npos);
 }
 
-// The desktop module shares the program's core: the settings it loads are the program's,
-// the instance record it writes is found, and a termination request ends it cleanly.
-TEST(DesktopStart, DesktopProgramRunsFromItsModuleAndEndsOnRequest) {
+// The desktop program started into the tray on the offscreen platform with `environment`
+// added, ended by a termination request once it has recorded its instance.
+struct DesktopRun {
+  bool recordedWhileRunning = false;
+  bool recordedAtEnd = false;
+  Outcome outcome;
+};
+
+DesktopRun RunDesktopUntilRecorded(const std::map<std::string, std::string>& added = {}) {
   test::TestHome home;
   RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true)
       ->WriteString("CityState", "Alabaster, Alabama");
   std::map<std::string, std::string> environment = kNoDisplay;
   environment["QT_QPA_PLATFORM"] = "offscreen";
+  environment.insert(added.begin(), added.end());
   Program program(home, {"/minimized"}, environment);
   const std::string hive = home.ConfigFolder() + "/nimbalo/hkcr.reg";
   const auto recorded = [&hive] {
@@ -82,40 +89,34 @@ TEST(DesktopStart, DesktopProgramRunsFromItsModuleAndEndsOnRequest) {
   while (!recorded() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  EXPECT_TRUE(recorded()) << "the running program records itself";
+  DesktopRun run;
+  run.recordedWhileRunning = recorded();
   program.Signal(SIGTERM);
-  const Outcome run = program.Wait();
-  EXPECT_TRUE(run.exited) << run.err;
-  EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_FALSE(recorded()) << "the instance record is removed at the end";
+  run.outcome = program.Wait();
+  run.recordedAtEnd = recorded();
+  return run;
+}
+
+// The desktop module shares the program's core: the settings it loads are the program's,
+// the instance record it writes is found, and a termination request ends it cleanly.
+TEST(DesktopStart, DesktopProgramRunsFromItsModuleAndEndsOnRequest) {
+  const DesktopRun run = RunDesktopUntilRecorded();
+  EXPECT_TRUE(run.recordedWhileRunning) << "the running program records itself";
+  EXPECT_TRUE(run.outcome.exited) << run.outcome.err;
+  EXPECT_EQ(run.outcome.code, 0) << run.outcome.err;
+  EXPECT_FALSE(run.recordedAtEnd) << "the instance record is removed at the end";
 }
 
 // Qt Multimedia and the sound libraries under it load with the first sound, not at start.
 TEST(DesktopStart, DesktopProgramLoadsNoSoundLibraryUntilASoundPlays) {
-  test::TestHome home;
-  RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true)
-      ->WriteString("CityState", "Alabaster, Alabama");
-  std::map<std::string, std::string> environment = kNoDisplay;
-  environment["QT_QPA_PLATFORM"] = "offscreen";
-  environment["LD_DEBUG"] = "files";
-  Program program(home, {"/minimized"}, environment);
-  const std::string hive = home.ConfigFolder() + "/nimbalo/hkcr.reg";
-  const auto recorded = [&hive] {
-    return test::FileExists(hive) &&
-           test::ReadFile(hive).find("\"Nimbalo\"=dword:") != std::string::npos;
-  };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!recorded() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  EXPECT_TRUE(recorded()) << "the running program records itself";
-  program.Signal(SIGTERM);
-  const Outcome run = program.Wait();
-  EXPECT_EQ(run.code, 0);
-  EXPECT_NE(run.err.find("nimbalo-desktop.so"), std::string::npos);  // the loader's report
-  EXPECT_EQ(run.err.find("libQt6Multimedia"), std::string::npos);
-  EXPECT_EQ(run.err.find("libQt6Network"), std::string::npos);
-  EXPECT_EQ(run.err.find("nimbalo-sound"), std::string::npos);
+  const DesktopRun run = RunDesktopUntilRecorded({{"LD_DEBUG", "files"}});
+  ASSERT_TRUE(run.recordedWhileRunning);
+  EXPECT_EQ(run.outcome.code, 0);
+  const std::string& loaded = run.outcome.err;
+  EXPECT_NE(loaded.find("nimbalo-desktop.so"), std::string::npos);  // the loader's report
+  EXPECT_EQ(loaded.find("libQt6Multimedia"), std::string::npos);
+  EXPECT_EQ(loaded.find("libQt6Network"), std::string::npos);
+  EXPECT_EQ(loaded.find("nimbalo-sound"), std::string::npos);
 }
 
 }  // namespace
