@@ -4,7 +4,8 @@
 
 Serves the sample observation report from a server on 127.0.0.1, then runs
 `nimbalo --weather`, `nimbalo --make-sig` and `curl -s` of the same file in turn, round after
-round, so that a machine that speeds up or slows down affects all of them alike. For every
+round, so that a machine that speeds up or slows down affects all of them alike, each
+command taking each place in the round in turn. For every
 process it takes the wall time, the CPU time (user + system) and the peak memory (maxrss)
 that the kernel reports for it, and prints the medians and the ratios against curl.
 
@@ -93,9 +94,13 @@ def main():
             for argv in commands.values():
                 run_once(measure, argv, env)
         samples = {name: [] for name in commands}
-        for _ in range(args.rounds):
-            for name, argv in commands.items():
-                samples[name].append(run_once(measure, argv, env))
+        names = list(commands)
+        for round_number in range(args.rounds):
+            # Each command takes each place in the round in turn: the one run right after
+            # another pays for what that one left in the caches.
+            shift = round_number % len(names)
+            for name in names[shift:] + names[:shift]:
+                samples[name].append(run_once(measure, commands[name], env))
         server.shutdown()
     finally:
         shutil.rmtree(work, ignore_errors=True)

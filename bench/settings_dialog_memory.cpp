@@ -30,6 +30,7 @@
 #include "ui/settings_frm.h"
 #include "ui/settings_page_creator.h"
 #include "ui/sound_frm.h"
+#include "ui/sound_player.h"
 
 namespace nimbalo {
 namespace {
@@ -132,6 +133,13 @@ int main(int argc, char** argv) {
   WriteTone(tone);
   QuietPrompt prompt;
   SetUiPrompt(&prompt);
+  // The program's own player, from the sound module in the build's program folder.
+  SetSoundPlayerFactory([] {
+    std::string error;
+    auto player = LoadSoundPlayer(NIMBALO_PROGRAM_DIR "/" + std::string(kSoundModule), error);
+    if (!player) std::fprintf(stderr, "%s\n", error.c_str());
+    return player;
+  });
   Host host;
 
   // The first openings load fonts, plugins and caches that stay for the whole run.

@@ -174,7 +174,7 @@ unlisted="$(LC_ALL=C comm -23 <(echo "$added") <(echo "$listing") |
 
 program="$(readlink -f "$root/usr/bin/nimbalo")"
 folder="${program%/nimbalo}"
-for file in nimbalo-desktop.so tplpack copyhelper NimbaloHelp.html readme.txt history.txt; do
+for file in nimbalo-desktop.so nimbalo-sound.so tplpack copyhelper NimbaloHelp.html readme.txt history.txt; do
   [ -f "$folder/$file" ] || fail "$file is not beside the program in ${folder#"$root"}"
 done
 grep -q "Station catalogue of Nimbalo" "$root/usr/share/doc/nimbalo/copyright" ||
@@ -185,7 +185,7 @@ grep -qx "License: GPL-3+" "$root/usr/share/doc/nimbalo/copyright" ||
 qt="$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 plugins=(qt6/plugins/platforms/libqxcb.so qt6/plugins/imageformats/libqsvg.so
   gstreamer-1.0/libgstplayback.so gstreamer-1.0/libgstautodetect.so)
-if readelf -d "$folder/nimbalo-desktop.so" | grep -q 'libQt6Multimedia'; then
+if readelf -d "$folder/nimbalo-sound.so" | grep -q 'libQt6Multimedia'; then
   plugins+=(qt6/plugins/multimedia/libgstreamermediaplugin.so)
 fi
 for plugin in "${plugins[@]}"; do

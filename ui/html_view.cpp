@@ -53,7 +53,7 @@ void THtmlView::ShowDocument() {
   setHtml(FromCp1252(doc.Html));
   if (doc.Sound) {
     if (!player_) player_ = MakeSoundPlayer();
-    player_->Play(doc.Sound->File, doc.Sound->Loops);
+    if (player_) player_->Play(doc.Sound->File, doc.Sound->Loops);
   }
 }
 

@@ -1,92 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/sound_player.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QCoreApplication>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <dlfcn.h>
 
-#include "designer/view_document.h"
-#include "ui/qt_text.h"
+#include <cstdio>
+
+#include "platform/folders.h"
 
 namespace nimbalo {
 
 namespace {
-
-// Qt Multimedia's player, one for the whole program, made on the first sound only: the
-// settings dialog opens often, most designs have no sound, and a media pipeline made and
-// dropped with every dialog leaves a little memory behind each time. It lives as long as
-// the application object.
-class MediaPlayer {
- public:
-  static MediaPlayer& Instance() {
-    if (instance_ == nullptr) {
-      instance_ = new MediaPlayer;
-      // Gone while the application object still works, at the start of its destruction.
-      qAddPostRoutine([] {
-        delete instance_;
-        instance_ = nullptr;
-      });
-    }
-    return *instance_;
-  }
-
-  void Play(const void* owner, const std::string& file, int loops) {
-    // Without a sound output there is nothing to hear, and the media stack would fail to
-    // connect to one, leaving some memory behind, for every sound.
-    if (QMediaDevices::defaultAudioOutput().isNull()) return;
-    owner_ = owner;
-    player_.stop();
-    player_.setSource(QUrl::fromLocalFile(FromPath(file)));
-    player_.setLoops(loops == ViewSound::kForever ? QMediaPlayer::Infinite : loops);
-    player_.play();
-  }
-
-  // Only the sound `owner` started; another view's sound plays on. Never makes the player:
-  // a view destroyed after the application object finds nothing left to stop.
-  static void Stop(const void* owner) {
-    if (instance_ != nullptr) instance_->StopOwned(owner);
-  }
-
- private:
-  void StopOwned(const void* owner) {
-    if (owner != owner_) return;
-    owner_ = nullptr;
-    player_.stop();
-    player_.setSource(QUrl());
-  }
-
-  MediaPlayer() {
-    player_.setAudioOutput(&output_);
-    // A file that is no sound, or no sound output, leaves the player silent, not playing.
-    QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_, [this] { player_.stop(); });
-  }
-
-  // The output is declared first so that it outlives the player that uses it.
-  QAudioOutput output_;
-  QMediaPlayer player_;
-  const void* owner_ = nullptr;
-  static inline MediaPlayer* instance_ = nullptr;
-};
-
-class MediaSoundPlayer : public SoundPlayer {
- public:
-  ~MediaSoundPlayer() override { Stop(); }
-  void Play(const std::string& file, int loops) override {
-    MediaPlayer::Instance().Play(this, file, loops);
-    playing_ = true;
-  }
-  void Stop() override {
-    if (!playing_) return;
-    playing_ = false;
-    MediaPlayer::Stop(this);
-  }
-
- private:
-  bool playing_ = false;
-};
 
 std::function<std::unique_ptr<SoundPlayer>()>& Factory() {
   static std::function<std::unique_ptr<SoundPlayer>()> factory;
@@ -95,9 +18,33 @@ std::function<std::unique_ptr<SoundPlayer>()>& Factory() {
 
 }  // namespace
 
+std::unique_ptr<SoundPlayer> LoadSoundPlayer(const std::string& modulePath, std::string& error) {
+  // Never closed: the module's player lives until the application object goes.
+  void* handle = ::dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* why = ::dlerror();
+    error = why != nullptr ? why : modulePath;
+    return nullptr;
+  }
+  void* symbol = ::dlsym(handle, kSoundEntry);
+  if (symbol == nullptr) {
+    error = modulePath + " has no entry point " + kSoundEntry;
+    return nullptr;
+  }
+  return std::unique_ptr<SoundPlayer>(reinterpret_cast<SoundEntry>(symbol)());
+}
+
 std::unique_ptr<SoundPlayer> MakeSoundPlayer() {
   if (Factory()) return Factory()();
-  return std::make_unique<MediaSoundPlayer>();
+  static bool failed = false;
+  if (failed) return nullptr;
+  std::string error;
+  std::unique_ptr<SoundPlayer> player = LoadSoundPlayer(ExecutableFolder() + kSoundModule, error);
+  if (!player) {
+    failed = true;
+    std::fprintf(stderr, "nimbalo: cannot load the sound player: %s\n", error.c_str());
+  }
+  return player;
 }
 
 void SetSoundPlayerFactory(std::function<std::unique_ptr<SoundPlayer>()> factory) {

@@ -18,9 +18,19 @@ class SoundPlayer {
   virtual void Stop() = 0;
 };
 
-// A new player on the desktop's sound output, or what the factory set for tests makes.
+// Qt Multimedia's player lives in a module beside the program, loaded with the first sound.
+inline constexpr const char* kSoundModule = "nimbalo-sound.so";
+inline constexpr const char* kSoundEntry = "nimbalo_sound_player";
+using SoundEntry = SoundPlayer* (*)();
+
+// A new player from the sound module at `modulePath`, which stays loaded; nullptr, with the
+// reason in `error`, when the module cannot be loaded.
+std::unique_ptr<SoundPlayer> LoadSoundPlayer(const std::string& modulePath, std::string& error);
+
+// A new player on the desktop's sound output, or what the factory set for tests makes;
+// nullptr when the sound module beside the program cannot be loaded (said once on stderr).
 std::unique_ptr<SoundPlayer> MakeSoundPlayer();
-// Replaces the player (nullptr restores the desktop's). For tests.
+// Replaces the player (nullptr restores the desktop's).
 void SetSoundPlayerFactory(std::function<std::unique_ptr<SoundPlayer>()> factory);
 
 }  // namespace nimbalo

@@ -64,14 +64,21 @@ TEST(DesktopStart, CommandLineModesLoadNoGuiLibrary) {
   EXPECT_EQ(run.err.find("nimbalo-desktop"), std::string::npos);
 }
 
-// The desktop module shares the program's core: the settings it loads are the program's,
-// the instance record it writes is found, and a termination request ends it cleanly.
-TEST(DesktopStart, DesktopProgramRunsFromItsModuleAndEndsOnRequest) {
+// The desktop program started into the tray on the offscreen platform with `environment`
+// added, ended by a termination request once it has recorded its instance.
+struct DesktopRun {
+  bool recordedWhileRunning = false;
+  bool recordedAtEnd = false;
+  Outcome outcome;
+};
+
+DesktopRun RunDesktopUntilRecorded(const std::map<std::string, std::string>& added = {}) {
   test::TestHome home;
   RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true)
       ->WriteString("CityState", "Alabaster, Alabama");
   std::map<std::string, std::string> environment = kNoDisplay;
   environment["QT_QPA_PLATFORM"] = "offscreen";
+  environment.insert(added.begin(), added.end());
   Program program(home, {"/minimized"}, environment);
   const std::string hive = home.ConfigFolder() + "/nimbalo/hkcr.reg";
   const auto recorded = [&hive] {
@@ -82,12 +89,34 @@ TEST(DesktopStart, DesktopProgramRunsFromItsModuleAndEndsOnRequest) {
   while (!recorded() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  EXPECT_TRUE(recorded()) << "the running program records itself";
+  DesktopRun run;
+  run.recordedWhileRunning = recorded();
   program.Signal(SIGTERM);
-  const Outcome run = program.Wait();
-  EXPECT_TRUE(run.exited) << run.err;
-  EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_FALSE(recorded()) << "the instance record is removed at the end";
+  run.outcome = program.Wait();
+  run.recordedAtEnd = recorded();
+  return run;
+}
+
+// The desktop module shares the program's core: the settings it loads are the program's,
+// the instance record it writes is found, and a termination request ends it cleanly.
+TEST(DesktopStart, DesktopProgramRunsFromItsModuleAndEndsOnRequest) {
+  const DesktopRun run = RunDesktopUntilRecorded();
+  EXPECT_TRUE(run.recordedWhileRunning) << "the running program records itself";
+  EXPECT_TRUE(run.outcome.exited) << run.outcome.err;
+  EXPECT_EQ(run.outcome.code, 0) << run.outcome.err;
+  EXPECT_FALSE(run.recordedAtEnd) << "the instance record is removed at the end";
+}
+
+// Qt Multimedia and the sound libraries under it load with the first sound, not at start.
+TEST(DesktopStart, DesktopProgramLoadsNoSoundLibraryUntilASoundPlays) {
+  const DesktopRun run = RunDesktopUntilRecorded({{"LD_DEBUG", "files"}});
+  ASSERT_TRUE(run.recordedWhileRunning);
+  EXPECT_EQ(run.outcome.code, 0);
+  const std::string& loaded = run.outcome.err;
+  EXPECT_NE(loaded.find("nimbalo-desktop.so"), std::string::npos);  // the loader's report
+  EXPECT_EQ(loaded.find("libQt6Multimedia"), std::string::npos);
+  EXPECT_EQ(loaded.find("libQt6Network"), std::string::npos);
+  EXPECT_EQ(loaded.find("nimbalo-sound"), std::string::npos);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tests/ui/fake_sound_player.h"
 #include "tests/ui/qt_test_support.h"
 #include "ui/qt_text.h"
+#include "ui/sound_player.h"
 
 namespace nimbalo {
 
@@ -43,6 +44,8 @@ class HtmlViewTest : public QObject {
   void animatedPictureMoves();
   void backgroundSoundFollowsTheDocument();
   void noSoundNoPlayer();
+  void soundModuleGivesThePlayer();
+  void withoutTheSoundModuleTheViewIsSilent();
 
  private:
   std::string Wav(const std::string& name);
@@ -148,6 +151,30 @@ void HtmlViewTest::noSoundNoPlayer() {
   view.SetHTML({"<TABLE><TR><TD>x</TD></TR></TABLE>"});
   view.SetHTML({"<BGSOUND src=\"file:///%AUTO%\" loop=\"0\">"});
   QCOMPARE(sound_->Log.Players, 0);
+}
+
+// Qt Multimedia comes from the module beside the program, loaded with the first sound.
+void HtmlViewTest::soundModuleGivesThePlayer() {
+  std::string error;
+  std::unique_ptr<SoundPlayer> player =
+      LoadSoundPlayer(NIMBALO_PROGRAM_DIR "/" + std::string(kSoundModule), error);
+  QVERIFY2(player != nullptr, error.c_str());
+  player.reset();
+
+  const std::string missing = home_->Root() + "/" + kSoundModule;
+  QVERIFY(LoadSoundPlayer(missing, error) == nullptr);
+  QVERIFY2(error.find(missing) != std::string::npos, error.c_str());
+}
+
+// No module beside this test program: the sound is not heard, and nothing else changes.
+void HtmlViewTest::withoutTheSoundModuleTheViewIsSilent() {
+  sound_.reset();
+  THtmlView view;
+  view.SetHTML(SoundPreviewDocument(Wav("bell.wav"), false, 1));
+  view.SetHTML({"<B>quiet</B>"});
+  QVERIFY(view.toPlainText().contains(QStringLiteral("quiet")));
+  view.SetHTML(SoundPreviewDocument(Wav("bell.wav"), true, 1));
+  QVERIFY(MakeSoundPlayer() == nullptr);
 }
 
 }  // namespace nimbalo
