@@ -49,18 +49,43 @@ void TimerService::StartThread() {
   thread_ = std::thread(&TimerService::Run, this);
 }
 
+void TimerService::SetWaker(TimerWaker* waker) {
+  if (waker_) waker_->PollAfter(std::nullopt);
+  waker_ = waker;
+  std::optional<std::int64_t> wake;
+  {
+    std::lock_guard lock(mutex_);
+    planned_wake_ = WakeAtLocked();
+    wake = planned_wake_;
+  }
+  PlanWaker(wake);
+  if (thread_on_demand_) StartThreadIfNeeded();
+}
+
 void TimerService::StartThreadIfNeeded() {
-  if (!thread_.joinable() && NextTickAt()) StartThread();
+  if (!waker_ && !thread_.joinable() && NextTickAt()) StartThread();
 }
 
 void TimerService::Poll() {
   DueTicks due;
+  std::optional<std::int64_t> wake;
   {
     std::lock_guard lock(mutex_);
     due = AdvanceLocked();
     planned_wake_ = WakeAtLocked();
+    wake = planned_wake_;
   }
+  PlanWaker(wake);
   Deliver(due);
+}
+
+void TimerService::PlanWaker(std::optional<std::int64_t> wake) {
+  if (!waker_) return;
+  if (!wake) {
+    waker_->PollAfter(std::nullopt);
+    return;
+  }
+  waker_->PollAfter(std::chrono::milliseconds(std::max<std::int64_t>(0, *wake - clock_.NowMs())));
 }
 
 std::optional<std::int64_t> TimerService::NextTickAt() {
@@ -91,6 +116,7 @@ void TimerService::Unregister(const Slot* slot) {
 void TimerService::Change(Slot& slot, const std::function<void(Slot&)>& change) {
   DueTicks due;
   bool earlier = false;
+  std::optional<std::int64_t> wake;
   {
     std::lock_guard lock(mutex_);
     due = AdvanceLocked();
@@ -102,9 +128,12 @@ void TimerService::Change(Slot& slot, const std::function<void(Slot&)>& change) 
     if (earlier) {
       ++changes_;
       planned_wake_ = next;
+      wake = next;
     }
   }
-  if (earlier) {
+  if (earlier && waker_) {
+    PlanWaker(wake);
+  } else if (earlier) {
     changed_.notify_all();
     // Started from the event loop: by then a command-line run has switched its timer off.
     if (thread_on_demand_ && !thread_.joinable()) {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The counting timer of the main window: time accumulates towards `Interval` while the timer
-// is active, and each tick is delivered on the user-interface thread. One timing thread serves
-// every timer and sleeps until the next tick is due, or a little after, so that one wake-up
-// serves every timer due by then.
+// is active, and each tick is delivered on the user-interface thread. One timing thread, or
+// the user-interface thread's own event loop, serves every timer and sleeps until the next
+// tick is due, or a little after, so that one wake-up serves every timer due by then.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,15 @@ class SteadyTimerClock : public TimerClock {
 
 class MinuteTimer;
 
+// Polls the service from the user-interface thread's event loop in place of the timing
+// thread, so that the ticks cost that thread's wake-up alone.
+class TimerWaker {
+ public:
+  virtual ~TimerWaker() = default;
+  // Poll once `delay` has passed, in place of any earlier request; none: not until asked again.
+  virtual void PollAfter(std::optional<std::chrono::milliseconds> delay) = 0;
+};
+
 // Accumulates elapsed time for the registered timers and posts their ticks to UiDispatcher().
 // Without a thread it advances only when Poll() is called, which is how tests drive it.
 class TimerService {
@@ -45,6 +55,9 @@ class TimerService {
 
   // Starts the thread that waits for the next due tick and polls then. Call at most once.
   void StartThread();
+  // Lets `waker` poll in place of the thread (nullptr: the thread again, started on demand).
+  // On the user-interface thread, before the thread has started.
+  void SetWaker(TimerWaker* waker);
   // Adds the time elapsed since the last poll to every active timer and posts the ticks due;
   // then plans, as the thread does, to look again at WakeAt().
   void Poll();
@@ -80,6 +93,8 @@ class TimerService {
   std::optional<std::int64_t> NextTickAtLocked() const;
   std::optional<std::int64_t> WakeAtLocked() const;
   static void Deliver(const DueTicks& due);
+  // Hands the planned wake-up to the waker, if there is one; on the user-interface thread.
+  void PlanWaker(std::optional<std::int64_t> wake);
   void Run();
 
   TimerClock& clock_;
@@ -93,6 +108,7 @@ class TimerService {
   bool stopping_ = false;
   // User-interface thread only.
   bool thread_on_demand_ = false;
+  TimerWaker* waker_ = nullptr;
   std::thread thread_;
 };
 

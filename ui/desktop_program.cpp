@@ -11,6 +11,7 @@
 
 #include "app/desktop.h"
 #include "app/startup.h"
+#include "base/minute_timer.h"
 #include "base/myutil.h"
 #include "base/paths.h"
 #include "base/program_info.h"
@@ -24,6 +25,7 @@
 #include "ui/pictures.h"
 #include "ui/qt_dispatcher.h"
 #include "ui/qt_prompt.h"
+#include "ui/qt_timer_waker.h"
 #include "ui/session_end.h"
 #include "ui/tray_icon.h"
 
@@ -35,7 +37,8 @@ constexpr const char* kHintStyle =
     "QToolTip { background-color: #87ceeb; color: black; border: 1px solid #1a1a1a; "
     "padding: 2px; }";
 
-// Keeps the program's dispatcher and prompt installed exactly as long as they live.
+// Keeps the program's dispatcher, prompt and timer waker installed exactly as long as they
+// live. The counting timers ride on the event loop: no timing thread wakes beside it.
 class UiServices {
  public:
   UiServices() {
@@ -54,6 +57,7 @@ class UiServices {
  private:
   QtDispatcher dispatcher_;
   QtPrompt prompt_;
+  QtTimerWaker waker_{TimerService::Shared()};
 };
 }  // namespace
 

@@ -254,6 +254,45 @@ TEST_F(MinuteTimerTest, OneWakeUpServesEveryTimerDueByThen) {
   EXPECT_EQ(wakeUps, 179);
 }
 
+// The desktop program polls from its event loop: the waker is asked for each planned
+// wake-up, sooner when a tick moves before it, and told to stop when nothing can tick.
+class RecordingWaker : public TimerWaker {
+ public:
+  void PollAfter(std::optional<std::chrono::milliseconds> delay) override {
+    asked.push_back(delay);
+  }
+  std::vector<std::optional<std::chrono::milliseconds>> asked;
+};
+
+TEST_F(MinuteTimerTest, WakerIsAskedForEachPlannedWakeUpInPlaceOfTheThread) {
+  using std::chrono::milliseconds;
+  RecordingWaker waker;
+  service_.SetWaker(&waker);
+  EXPECT_EQ(waker.asked.back(), std::nullopt);  // no timer yet
+
+  MinuteTimer second(service_);
+  EXPECT_EQ(waker.asked.back(), milliseconds(1050));
+  MinuteTimer minute(service_);
+  minute.SetInterval(60000);
+  const std::size_t asks = waker.asked.size();  // a later tick does not move the plan
+  int wakeUps = 0;
+  while (minute.TickCount() == 0) {
+    clock_.now += waker.asked.back()->count();
+    service_.Poll();
+    ui_.ProcessEvents();
+    ++wakeUps;
+  }
+  EXPECT_EQ(wakeUps, 60);  // the minute's tick rides along with the clock's 60th
+  EXPECT_EQ(second.TickCount(), 60u);
+  EXPECT_EQ(waker.asked.size(), asks + 60);
+
+  second.SetActive(false);
+  minute.SetActive(false);
+  service_.Poll();
+  EXPECT_EQ(waker.asked.back(), std::nullopt);
+  service_.SetWaker(nullptr);
+}
+
 std::size_t ThreadsOfThisProcess() {
   std::size_t count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))

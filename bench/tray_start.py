@@ -1,0 +1,159 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Start to the icon in the notification area, side by side with the minimal tray program.
+
+On a private session bus with a StatusNotifier watcher and host of its own, and an Xvfb
+display, starts `nimbalo /minimized` (a configured user with "start minimized" on, so no
+splash; the observation served from 127.0.0.1) and bench/minimal_tray in turn, round after round (each taking the first
+place every other round), and times each from its start to the moment its item registers
+with the watcher: the panel can show the icon from then on. Each is ended before the next.
+Usage: bench/tray_start.py [BUILD (default build)] [ROUNDS (default 30)]
+Needs dbus-daemon, Xvfb and Debian's python3 with python3-dbus and python3-gi; BUILD built with
+-DNIMBALO_BUILD_BENCH=ON.
+"""
+import functools
+import http.server
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import dbus
+import dbus.service
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+
+WATCHER = "org.kde.StatusNotifierWatcher"
+PROPS = "org.freedesktop.DBus.Properties"
+# Without introspection data Qt does not see the watcher's properties and uses XEmbed.
+INTROSPECTION = """<node><interface name="org.kde.StatusNotifierWatcher">
+<method name="RegisterStatusNotifierItem"><arg name="service" type="s" direction="in"/></method>
+<method name="RegisterStatusNotifierHost"><arg name="service" type="s" direction="in"/></method>
+<property name="RegisteredStatusNotifierItems" type="as" access="read"/>
+<property name="IsStatusNotifierHostRegistered" type="b" access="read"/>
+<property name="ProtocolVersion" type="i" access="read"/>
+<signal name="StatusNotifierItemRegistered"><arg type="s"/></signal>
+</interface></node>"""
+
+
+class Watcher(dbus.service.Object):
+    def __init__(self, bus):
+        super().__init__(bus, "/StatusNotifierWatcher")
+        self.name = dbus.service.BusName(WATCHER, bus)
+        self.registered_at = None
+
+    @dbus.service.method(WATCHER, in_signature="s")
+    def RegisterStatusNotifierItem(self, service):
+        if self.registered_at is None:
+            self.registered_at = time.monotonic()
+
+    @dbus.service.method(WATCHER, in_signature="s")
+    def RegisterStatusNotifierHost(self, service):
+        pass
+
+    @dbus.service.method(PROPS, in_signature="ss", out_signature="v")
+    def Get(self, interface, name):
+        return self.GetAll(interface)[name]
+
+    @dbus.service.method(PROPS, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, interface):
+        return {"RegisteredStatusNotifierItems": dbus.Array([], signature="s"),
+                "IsStatusNotifierHostRegistered": True, "ProtocolVersion": dbus.Int32(0)}
+
+    @dbus.service.method("org.freedesktop.DBus.Introspectable", out_signature="s")
+    def Introspect(self):
+        return INTROSPECTION
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def time_to_icon(watcher, command, env):
+    """Seconds from the start of `command` to its item's registration; None if none came."""
+    watcher.registered_at = None
+    context = GLib.MainContext.default()
+    started = time.monotonic()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    deadline = started + 20
+    while watcher.registered_at is None and time.monotonic() < deadline:
+        context.iteration(True)
+    process.terminate()
+    process.wait()
+    return None if watcher.registered_at is None else watcher.registered_at - started
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 30
+    here = os.path.dirname(os.path.abspath(__file__))
+    DBusGMainLoop(set_as_default=True)
+    work = tempfile.mkdtemp(prefix="nimbalo-bench-")
+    processes = []
+    try:
+        bus_daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        processes.append(bus_daemon)
+        address = bus_daemon.stdout.readline().strip()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24",
+                                 "-nolisten", "tcp"], stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, text=True)
+        processes.append(xvfb)
+        display = ":" + xvfb.stdout.readline().strip()
+        watcher = Watcher(dbus.bus.BusConnection(address))
+
+        served = os.path.join(work, "srv")
+        os.makedirs(served)
+        shutil.copy(os.path.join(here, "..", "tests", "app", "data", "KEET.TXT"), served)
+        server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), functools.partial(QuietHandler, directory=served))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        config = os.path.join(work, ".config")
+        os.makedirs(os.path.join(config, "nimbalo"))
+        with open(os.path.join(config, "nimbalo", "hkcu.reg"), "w", newline="") as reg:
+            reg.write("Windows Registry Editor Version 5.00\r\n\r\n"
+                      "[HKEY_CURRENT_USER\\Software\\Corvane\\Nimbalo]\r\n"
+                      '"CityState"="Alabaster, Alabama"\r\n"StationID"="KEET"\r\n'
+                      '"LaunchStartUp"=dword:00000000\r\n"StartMin"=dword:00000001\r\n')
+        env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=config,
+                   XDG_DATA_HOME=os.path.join(work, ".local", "share"),
+                   XDG_CACHE_HOME=os.path.join(work, ".cache"), XDG_RUNTIME_DIR="", TMPDIR=work,
+                   DBUS_SESSION_BUS_ADDRESS=address, QT_QPA_PLATFORM="xcb", DISPLAY=display,
+                   NIMBALO_OBSERVATION_URL=f"http://127.0.0.1:{server.server_address[1]}/",
+                   NIMBALO_UPDATE_URL="")
+        env.pop("WAYLAND_DISPLAY", None)
+        commands = {"nimbalo": [os.path.join(build, "bin", "nimbalo"), "/minimized"],
+                    "minimal tray": [os.path.join(build, "bench", "minimal_tray")]}
+        times = {name: [] for name in commands}
+        for name, command in commands.items():  # one unmeasured start each: files cached
+            time_to_icon(watcher, command, env)
+        for round_ in range(rounds):
+            order = list(commands) if round_ % 2 == 0 else list(reversed(commands))
+            for name in order:
+                seconds = time_to_icon(watcher, commands[name], env)
+                if seconds is None:
+                    print(f"{name}: no item registered within 20 s", file=sys.stderr)
+                    return 1
+                times[name].append(seconds)
+        floor = statistics.median(times["minimal tray"])
+        print(f"start to the icon in the notification area, {rounds} rounds, medians:")
+        for name, values in times.items():
+            median = statistics.median(values)
+            print(f"{name:14} {median * 1000:7.1f} ms  (min {min(values) * 1000:.1f}, "
+                  f"max {max(values) * 1000:.1f})  {median / floor:.2f}x")
+        return 0
+    finally:
+        for process in processes:
+            process.terminate()
+            process.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
