@@ -16,6 +16,7 @@
 #include "base/paths.h"
 #include "base/program_info.h"
 #include "config/options.h"
+#include "net/http_fetcher.h"
 #include "platform/single_instance.h"
 #include "ui/display_watch.h"
 #include "ui/error_handler.h"
@@ -74,6 +75,9 @@ static int RunDesktop(int argc, char** argv) {
   // Closing the window only hides it; the tray menu's "Exit" ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
   UiServices services;
+  // Downloads run in a child process: libcurl and the TLS stack stay out of this long-lived
+  // one, which would otherwise hold them resident for good.
+  SetHttpTransferProgram("/proc/self/exe");
 
   PrepareProgram();
   QApplication::setStyle(new TFocusStyle);

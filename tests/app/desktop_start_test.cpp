@@ -4,13 +4,17 @@
 #include <signal.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "config/options.h"
 #include "platform/registry.h"
+#include "tests/support/http_test_server.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_home.h"
 
@@ -59,8 +63,9 @@ TEST(DesktopStart, CommandLineModesLoadNoGuiLibrary) {
   const Outcome run = program.Wait();
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_NE(run.out.find("Currently in Alabaster"), std::string::npos);
-  EXPECT_NE(run.err.find("libcurl"), std::string::npos);  // the loader's report is there
+  EXPECT_NE(run.err.find("libstdc++"), std::string::npos);  // the loader's report is there
   EXPECT_EQ(run.err.find("libQt6"), std::string::npos);
+  EXPECT_EQ(run.err.find("libcurl"), std::string::npos);  // a report read from a file
   EXPECT_EQ(run.err.find("nimbalo-desktop"), std::string::npos);
 }
 
@@ -72,18 +77,24 @@ struct DesktopRun {
   Outcome outcome;
 };
 
-DesktopRun RunDesktopUntilRecorded(const std::map<std::string, std::string>& added = {}) {
+// With `station`, the program downloads its observation (from where `added` points) and
+// runs until `alsoDone` holds too.
+DesktopRun RunDesktopUntilRecorded(const std::map<std::string, std::string>& added = {},
+                                   const std::string& station = "",
+                                   const std::function<bool()>& alsoDone = {}) {
   test::TestHome home;
-  RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true)
-      ->WriteString("CityState", "Alabaster, Alabama");
+  auto settings = RegKey::Open(Hive::CurrentUser, kMainKey, /*create=*/true);
+  settings->WriteString("CityState", "Alabaster, Alabama");
+  if (!station.empty()) settings->WriteString("StationID", station);
   std::map<std::string, std::string> environment = kNoDisplay;
   environment["QT_QPA_PLATFORM"] = "offscreen";
   environment.insert(added.begin(), added.end());
   Program program(home, {"/minimized"}, environment);
   const std::string hive = home.ConfigFolder() + "/nimbalo/hkcr.reg";
-  const auto recorded = [&hive] {
+  const auto recorded = [&hive, &alsoDone] {
     return test::FileExists(hive) &&
-           test::ReadFile(hive).find("\"Nimbalo\"=dword:") != std::string::npos;
+           test::ReadFile(hive).find("\"Nimbalo\"=dword:") != std::string::npos &&
+           (!alsoDone || alsoDone());
   };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!recorded() && std::chrono::steady_clock::now() < deadline) {
@@ -117,6 +128,44 @@ TEST(DesktopStart, DesktopProgramLoadsNoSoundLibraryUntilASoundPlays) {
   EXPECT_EQ(loaded.find("libQt6Multimedia"), std::string::npos);
   EXPECT_EQ(loaded.find("libQt6Network"), std::string::npos);
   EXPECT_EQ(loaded.find("nimbalo-sound"), std::string::npos);
+}
+
+// The process ids whose loader report (LD_DEBUG=files) names `file`, with or without its
+// folder ("file=/usr/lib/x.so [0]; ...").
+std::set<std::string> ProcessesThatLoaded(const std::string& loaderReport,
+                                          const std::string& file) {
+  std::set<std::string> processes;
+  std::istringstream lines(loaderReport);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t colon = line.find(':');
+    const std::size_t named = line.find(file + " [");
+    if (colon == std::string::npos || named == std::string::npos ||
+        line.find("file=") == std::string::npos ||
+        (line[named - 1] != '/' && line[named - 1] != '='))
+      continue;
+    const std::size_t first = line.find_first_not_of(' ');
+    processes.insert(line.substr(first, colon - first));
+  }
+  return processes;
+}
+
+// Downloads run in a child process: libcurl and the TLS libraries under it never load into
+// the long-lived desktop program.
+TEST(DesktopStart, DesktopProgramDownloadsInAChildThatAloneLoadsLibcurl) {
+  test::HttpTestServer server;
+  server.Serve("/obs/KEET.TXT",
+               test::HttpTestResponse::Text(200, test::ReadFile(NIMBALO_TEST_DATA "/KEET.TXT")));
+  const DesktopRun run = RunDesktopUntilRecorded(
+      {{"LD_DEBUG", "files"}, {"NIMBALO_OBSERVATION_URL", server.Url("/obs/")}}, "KEET",
+      [&server] { return server.RequestCount() > 0; });
+  ASSERT_TRUE(run.recordedWhileRunning) << run.outcome.err.substr(0, 4000);
+  EXPECT_EQ(run.outcome.code, 0);
+  const auto desktop = ProcessesThatLoaded(run.outcome.err, "nimbalo-desktop.so");
+  const auto curl = ProcessesThatLoaded(run.outcome.err, "libcurl.so.4");
+  ASSERT_EQ(desktop.size(), 1u);
+  EXPECT_EQ(curl.size(), 1u);
+  EXPECT_EQ(curl.count(*desktop.begin()), 0u);
+  EXPECT_EQ(server.Requests().at(0).target, "/obs/KEET.TXT");
 }
 
 }  // namespace

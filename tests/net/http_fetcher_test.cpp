@@ -182,27 +182,45 @@ void PrintTo(const OutcomeCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class HttpOutcomeTest : public HttpFetcherTest,
-                        public ::testing::WithParamInterface<OutcomeCase> {};
+// Runs every transfer of the scope in a child process of the real program, as the desktop
+// program does.
+class TransfersInAChild {
+ public:
+  TransfersInAChild() { SetHttpTransferProgram(NIMBALO_PROGRAM); }
+  ~TransfersInAChild() { SetHttpTransferProgram(""); }
+  TransfersInAChild(const TransfersInAChild&) = delete;
+  TransfersInAChild& operator=(const TransfersInAChild&) = delete;
+};
+
+class HttpOutcomeTest : public HttpFetcherTest, public ::testing::WithParamInterface<OutcomeCase> {
+ protected:
+  void FetchAndCheck(const OutcomeCase& c) {
+    for (const auto& [target, response] : c.routes)
+      server.Serve(target, response);
+    FetchAndFinish(server.Url(c.routes.front().first));
+
+    ASSERT_EQ(Names(), c.events);
+    const Event& e = events.front();
+    EXPECT_EQ(e.code, c.code);
+    EXPECT_EQ(e.fileSize, c.fileSize);
+    EXPECT_EQ(e.bytesRead, c.bytesRead);
+    if (c.body) {
+      EXPECT_EQ(e.body, *c.body);
+    }
+    if (e.name == "Done" || e.name == "ConnLost") {
+      EXPECT_EQ(e.contentType, "text/plain");
+    }
+    EXPECT_FALSE(fetcher->Busy());
+  }
+};
 
 TEST_P(HttpOutcomeTest, RaisesExactlyTheOutcomeEvent) {
-  const OutcomeCase& c = GetParam();
-  for (const auto& [target, response] : c.routes)
-    server.Serve(target, response);
-  FetchAndFinish(server.Url(c.routes.front().first));
+  FetchAndCheck(GetParam());
+}
 
-  ASSERT_EQ(Names(), c.events);
-  const Event& e = events.front();
-  EXPECT_EQ(e.code, c.code);
-  EXPECT_EQ(e.fileSize, c.fileSize);
-  EXPECT_EQ(e.bytesRead, c.bytesRead);
-  if (c.body) {
-    EXPECT_EQ(e.body, *c.body);
-  }
-  if (e.name == "Done" || e.name == "ConnLost") {
-    EXPECT_EQ(e.contentType, "text/plain");
-  }
-  EXPECT_FALSE(fetcher->Busy());
+TEST_P(HttpOutcomeTest, RaisesTheSameEventWhenTheTransferRunsInAChild) {
+  const TransfersInAChild child;
+  FetchAndCheck(GetParam());
 }
 
 const std::string shortReport = "KEET 301853Z";
@@ -699,14 +717,31 @@ TEST_F(HttpFetcherTest, ErrorInAHandlerIsSwallowedAndTheNextFetchAccepted) {
 
 TEST_F(HttpFetcherTest, DestroyedMidTransferStopsWithoutEvent) {
   server.Serve("/slow", Held(HoldPoint::BeforeResponse, HttpTestResponse::Text(200, "slow")));
-  fetcher->URL = server.Url("/slow");
-  ASSERT_TRUE(fetcher->Fetch(false));
-  ASSERT_TRUE(HttpTestServer::WaitUntil([&] { return server.RequestCount() == 1; }));
-  fetcher.reset();
-  dispatcher.ProcessEvents();
-  EXPECT_TRUE(events.empty());
-  // The connection was given up, not waited out.
-  EXPECT_TRUE(HttpTestServer::WaitUntil([&] { return server.AbandonedCount() == 1; }));
+  for (const bool inChild : {false, true}) {
+    std::optional<TransfersInAChild> child;
+    if (inChild) child.emplace();
+    Record(*fetcher);
+    fetcher->URL = server.Url("/slow");
+    ASSERT_TRUE(fetcher->Fetch(false));
+    ASSERT_TRUE(HttpTestServer::WaitUntil([&] { return server.RequestCount() == 1u + inChild; }));
+    fetcher.reset();
+    dispatcher.ProcessEvents();
+    EXPECT_TRUE(events.empty());
+    // The connection was given up (the child ended), not waited out.
+    EXPECT_TRUE(
+        HttpTestServer::WaitUntil([&] { return server.AbandonedCount() == 1 + int{inChild}; }));
+    fetcher = std::make_unique<HttpFetcher>(dispatcher);
+  }
+}
+
+// A transfer program that cannot run is a download that reached nobody.
+TEST_F(HttpFetcherTest, ChildThatCannotRunMeansHostUnreachable) {
+  server.Serve("/r", HttpTestResponse::Text(200, "ok"));
+  SetHttpTransferProgram("/nonexistent/nimbalo");
+  FetchAndFinish(server.Url("/r"));
+  SetHttpTransferProgram("");
+  EXPECT_EQ(Names(), hostUnreachable);
+  EXPECT_EQ(server.RequestCount(), 0u);
 }
 
 TEST_F(HttpFetcherTest, DestroyedWithTheOutcomeQueuedRaisesNothing) {
