@@ -9,8 +9,10 @@ namespace nimbalo {
 
 namespace {
 
-// The soname of Debian's libcurl4 (the OpenSSL build the program is built against).
-constexpr const char* kLibrary = "libcurl.so.4";
+// Debian's libcurl built on GnuTLS alone (libcurl3-gnutls). The same interface as the
+// OpenSSL build, whose libraries under it also bring GnuTLS (for RTMP and LDAP), so loading
+// it costs about a tenth more than this one.
+constexpr const char* kLibrary = "libcurl-gnutls.so.4";
 
 template <typename Function>
 bool Resolve(void* library, const char* name, Function& function) {
@@ -21,7 +23,7 @@ bool Resolve(void* library, const char* name, Function& function) {
 const CurlApi* Load() {
   static CurlApi api;
   // Kept loaded for the rest of the run: the TLS libraries under it cannot be unloaded.
-  void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+  void* library = dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL);
   if (library == nullptr) {
     std::fprintf(stderr, "nimbalo: cannot load %s: %s\n", kLibrary, dlerror());
     return nullptr;

@@ -9,7 +9,7 @@ packages=(
   file
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev
   qt6-qpa-plugins libgl-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libcurl3-gnutls
   libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good

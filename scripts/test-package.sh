@@ -122,7 +122,7 @@ project_version="$(sed -n 's/^project(Nimbalo VERSION \([^ ]*\) .*/\1/p' CMakeLi
 [ "$(basename "$package")" = "nimbalo_${version}_${arch}.deb" ] ||
   fail "file name $(basename "$package") is not nimbalo_${version}_${arch}.deb"
 depends="$(dpkg-deb -f "$package" Depends)"
-for needed in gstreamer1.0-plugins-base gstreamer1.0-plugins-good libqt6gui6 libqt6svg6 libcurl4; do
+for needed in gstreamer1.0-plugins-base gstreamer1.0-plugins-good libqt6gui6 libqt6svg6 libcurl3-gnutls; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 control_files="$(dpkg-deb --ctrl-tarfile "$package" | tar -t | sed 's|^\./||' | grep -v '^$' |

@@ -161,7 +161,7 @@ TEST(DesktopStart, DesktopProgramDownloadsInAChildThatAloneLoadsLibcurl) {
   ASSERT_TRUE(run.recordedWhileRunning) << run.outcome.err.substr(0, 4000);
   EXPECT_EQ(run.outcome.code, 0);
   const auto desktop = ProcessesThatLoaded(run.outcome.err, "nimbalo-desktop.so");
-  const auto curl = ProcessesThatLoaded(run.outcome.err, "libcurl.so.4");
+  const auto curl = ProcessesThatLoaded(run.outcome.err, "libcurl-gnutls.so.4");
   ASSERT_EQ(desktop.size(), 1u);
   EXPECT_EQ(curl.size(), 1u);
   EXPECT_EQ(curl.count(*desktop.begin()), 0u);
