@@ -22,51 +22,12 @@ import tempfile
 import threading
 import time
 
-import dbus
-import dbus.service
 from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
 
-WATCHER = "org.kde.StatusNotifierWatcher"
-PROPS = "org.freedesktop.DBus.Properties"
-# Without introspection data Qt does not see the watcher's properties and uses XEmbed.
-INTROSPECTION = """<node><interface name="org.kde.StatusNotifierWatcher">
-<method name="RegisterStatusNotifierItem"><arg name="service" type="s" direction="in"/></method>
-<method name="RegisterStatusNotifierHost"><arg name="service" type="s" direction="in"/></method>
-<property name="RegisteredStatusNotifierItems" type="as" access="read"/>
-<property name="IsStatusNotifierHostRegistered" type="b" access="read"/>
-<property name="ProtocolVersion" type="i" access="read"/>
-<signal name="StatusNotifierItemRegistered"><arg type="s"/></signal>
-</interface></node>"""
-
-
-class Watcher(dbus.service.Object):
-    def __init__(self, bus):
-        super().__init__(bus, "/StatusNotifierWatcher")
-        self.name = dbus.service.BusName(WATCHER, bus)
-        self.registered_at = None
-
-    @dbus.service.method(WATCHER, in_signature="s")
-    def RegisterStatusNotifierItem(self, service):
-        if self.registered_at is None:
-            self.registered_at = time.monotonic()
-
-    @dbus.service.method(WATCHER, in_signature="s")
-    def RegisterStatusNotifierHost(self, service):
-        pass
-
-    @dbus.service.method(PROPS, in_signature="ss", out_signature="v")
-    def Get(self, interface, name):
-        return self.GetAll(interface)[name]
-
-    @dbus.service.method(PROPS, in_signature="s", out_signature="a{sv}")
-    def GetAll(self, interface):
-        return {"RegisteredStatusNotifierItems": dbus.Array([], signature="s"),
-                "IsStatusNotifierHostRegistered": True, "ProtocolVersion": dbus.Int32(0)}
-
-    @dbus.service.method("org.freedesktop.DBus.Introspectable", out_signature="s")
-    def Introspect(self):
-        return INTROSPECTION
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
+from status_notifier_watcher import Watcher  # noqa: E402
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -76,17 +37,19 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 def time_to_icon(watcher, command, env):
     """Seconds from the start of `command` to its item's registration; None if none came."""
-    watcher.registered_at = None
+    registrations = len(watcher.registered_at)
     context = GLib.MainContext.default()
     started = time.monotonic()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     deadline = started + 20
-    while watcher.registered_at is None and time.monotonic() < deadline:
+    while len(watcher.registered_at) == registrations and time.monotonic() < deadline:
         context.iteration(True)
     process.terminate()
     process.wait()
-    return None if watcher.registered_at is None else watcher.registered_at - started
+    if len(watcher.registered_at) == registrations:
+        return None
+    return watcher.registered_at[registrations] - started
 
 
 def main():
@@ -106,7 +69,7 @@ def main():
                                 stderr=subprocess.DEVNULL, text=True)
         processes.append(xvfb)
         display = ":" + xvfb.stdout.readline().strip()
-        watcher = Watcher(dbus.bus.BusConnection(address))
+        watcher = Watcher(address)
 
         served = os.path.join(work, "srv")
         os.makedirs(served)

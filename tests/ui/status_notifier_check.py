@@ -24,7 +24,6 @@ import time
 SKIP = 77
 try:
     import dbus
-    import dbus.service
     from dbus.mainloop.glib import DBusGMainLoop
     from gi.repository import GLib
 except ImportError as error:
@@ -35,68 +34,11 @@ for tool in ("dbus-daemon", "Xvfb"):
         print(f"SKIP: no {tool}")
         sys.exit(SKIP)
 
-WATCHER = "org.kde.StatusNotifierWatcher"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from status_notifier_watcher import PROPS, Watcher  # noqa: E402
+
 ITEM = "org.kde.StatusNotifierItem"
 MENU = "com.canonical.dbusmenu"
-PROPS = "org.freedesktop.DBus.Properties"
-
-# Qt asks the watcher through a dynamic interface: without introspection data it does not
-# see the properties and falls back to XEmbed.
-INTROSPECTION = """<node><interface name="org.kde.StatusNotifierWatcher">
-<method name="RegisterStatusNotifierItem"><arg name="service" type="s" direction="in"/></method>
-<method name="RegisterStatusNotifierHost"><arg name="service" type="s" direction="in"/></method>
-<property name="RegisteredStatusNotifierItems" type="as" access="read"/>
-<property name="IsStatusNotifierHostRegistered" type="b" access="read"/>
-<property name="ProtocolVersion" type="i" access="read"/>
-<signal name="StatusNotifierItemRegistered"><arg type="s"/></signal>
-<signal name="StatusNotifierItemUnregistered"><arg type="s"/></signal>
-<signal name="StatusNotifierHostRegistered"/>
-</interface></node>"""
-
-
-class Watcher(dbus.service.Object):
-    """A watcher that is also the host, on a connection of its own (restartable)."""
-
-    def __init__(self, address):
-        self.bus = dbus.bus.BusConnection(address)
-        self.items = []
-        super().__init__(self.bus, "/StatusNotifierWatcher")
-        self.name = dbus.service.BusName(WATCHER, self.bus)
-
-    def stop(self):
-        self.remove_from_connection()
-        del self.name  # releases the name while the connection is still open
-        self.bus.close()
-
-    @dbus.service.method(WATCHER, in_signature="s", sender_keyword="sender")
-    def RegisterStatusNotifierItem(self, service, sender):
-        # Qt passes its item's bus name; a path alone would mean the sender's name.
-        self.items.append(sender if service.startswith("/") else service)
-        self.StatusNotifierItemRegistered(service)
-
-    @dbus.service.method(WATCHER, in_signature="s")
-    def RegisterStatusNotifierHost(self, service):
-        pass
-
-    @dbus.service.signal(WATCHER, signature="s")
-    def StatusNotifierItemRegistered(self, service):
-        pass
-
-    @dbus.service.method(PROPS, in_signature="ss", out_signature="v")
-    def Get(self, interface, name):
-        return self.GetAll(interface)[name]
-
-    @dbus.service.method(PROPS, in_signature="s", out_signature="a{sv}")
-    def GetAll(self, interface):
-        return {
-            "RegisteredStatusNotifierItems": dbus.Array(self.items, signature="s"),
-            "IsStatusNotifierHostRegistered": True,
-            "ProtocolVersion": dbus.Int32(0),
-        }
-
-    @dbus.service.method("org.freedesktop.DBus.Introspectable", out_signature="s")
-    def Introspect(self):
-        return INTROSPECTION
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
