@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/pictures.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <utility>
 
 // The pictures are compiled into the static GUI library, whose resource registration the
 // linker would drop unless something refers to it.
@@ -12,6 +15,27 @@ static void InitPictureResources() {
 }
 
 namespace nimbalo {
+
+namespace {
+constexpr const char* kShowActionsName = "nimbaloShowActions";
+
+// The action a hidden widget waits to run until it is shown.
+class ShowAction : public QObject {
+ public:
+  explicit ShowAction(QWidget& widget) : QObject(&widget) {
+    setObjectName(QLatin1String(kShowActionsName));
+    widget.installEventFilter(this);
+  }
+
+  std::function<void()> Waiting;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show && Waiting) std::exchange(Waiting, nullptr)();
+    return false;
+  }
+};
+}  // namespace
 
 QPixmap Picture(const QString& name, QSize size, qreal devicePixelRatio) {
   static const bool registered = (InitPictureResources(), true);
@@ -38,6 +62,22 @@ QIcon AppIcon() {
     return result;
   }();
   return icon;
+}
+
+void DoWhenShown(QWidget& widget, std::function<void()> action) {
+  auto* waiting = static_cast<ShowAction*>(
+      widget.findChild<QObject*>(QLatin1String(kShowActionsName), Qt::FindDirectChildrenOnly));
+  if (widget.isVisible()) {
+    if (waiting != nullptr) waiting->Waiting = nullptr;
+    action();
+    return;
+  }
+  if (waiting == nullptr) waiting = new ShowAction(widget);
+  waiting->Waiting = std::move(action);
+}
+
+void SetPictureWhenShown(QLabel& label, std::function<QPixmap(const QLabel&)> draw) {
+  DoWhenShown(label, [&label, draw = std::move(draw)] { label.setPixmap(draw(label)); });
 }
 
 }  // namespace nimbalo

@@ -116,30 +116,32 @@ class MainFrmTest : public QObject {
   void keptReportIsShownAtStartAndReadAgainInNewUnits();
   void pictureFollowsTheSkyOfTheParsedReport();
   void longTemperatureAndPlaceFitTheirLabels();
+  void hiddenWindowDrawsWhenShown_data();
+  void hiddenWindowDrawsWhenShown();
   void trayIconFollowsEveryParseAndTheOption();
   void firstRunAsksToConfigureAndShowsTheWindow();
-void unwritableSigsFolderStopsTheCreation();
-void settingsOkSavesAndReloadsCancelOnlyRefreshes();
-void minimizedSwitchStartsHidden();
-void copyWithoutSignatureSaysSo();
-void documentWithoutOpenerSaysSo();
-void aboutBoxNamesTheLicenceAndTheAddressWhenThereIsOne();
+  void unwritableSigsFolderStopsTheCreation();
+  void settingsOkSavesAndReloadsCancelOnlyRefreshes();
+  void minimizedSwitchStartsHidden();
+  void copyWithoutSignatureSaysSo();
+  void documentWithoutOpenerSaysSo();
+  void aboutBoxNamesTheLicenceAndTheAddressWhenThereIsOne();
 
-private:
-TMainFrm& Create(const QStringList& arguments = {QStringLiteral("nimbalo")});
-void Advance(int ticks, int milliseconds);
-void WriteTemplates();
-// The report an earlier run kept for `stationID`.
-void KeepReportFromAnEarlierRun(const std::string& stationID);
+ private:
+  TMainFrm& Create(const QStringList& arguments = {QStringLiteral("nimbalo")});
+  void Advance(int ticks, int milliseconds);
+  void WriteTemplates();
+  // The report an earlier run kept for `stationID`.
+  void KeepReportFromAnEarlierRun(const std::string& stationID);
 
-std::unique_ptr<test::TestHome> home_;
-test::ScriptedPrompt prompt_;
-test::RecordingNotices notices_;
-std::vector<std::string> sounds_;
-FakeClock clock_;
-std::unique_ptr<TimerService> timers_;
-std::unique_ptr<TMainFrm> frm_;
-int settings_opened_ = 0;
+  std::unique_ptr<test::TestHome> home_;
+  test::ScriptedPrompt prompt_;
+  test::RecordingNotices notices_;
+  std::vector<std::string> sounds_;
+  FakeClock clock_;
+  std::unique_ptr<TimerService> timers_;
+  std::unique_ptr<TMainFrm> frm_;
+  int settings_opened_ = 0;
 };
 
 void MainFrmTest::init() {
@@ -814,6 +816,7 @@ void MainFrmTest::keptReportIsShownAtStartAndReadAgainInNewUnits() {
 void MainFrmTest::pictureFollowsTheSkyOfTheParsedReport() {
   TMainFrm& frm = Create();
   frm.FormCreate();
+  frm.show();
   QLabel& picture = *frm.MainScreenImage;
   const auto shows = [&picture](const QPixmap& expected) {
     return picture.pixmap().toImage() == expected.toImage();
@@ -872,6 +875,54 @@ void MainFrmTest::longTemperatureAndPlaceFitTheirLabels() {
   // A place too long even at the smallest size is cut with an ellipsis, whole in its hint.
   QVERIFY(frm.LocationLBL->text().endsWith(QChar(0x2026)));
   QCOMPARE(frm.LocationLBL->toolTip(), QString::fromStdString(longPlace));
+}
+
+void MainFrmTest::hiddenWindowDrawsWhenShown_data() {
+  QTest::addColumn<bool>("shownBefore");
+  QTest::addColumn<QStringList>("reports");  // parsed while the window is hidden, in turn
+  QTest::addColumn<QString>("description");  // of the sky shown; "" the program's own picture
+  QTest::newRow("started hidden, nothing known") << false << QStringList{} << "";
+  QTest::newRow("started hidden, the last of two reports")
+      << false << QStringList{"kmia_thunderstorm.txt", "lfpo_clear_night.txt"} << "Clear, night";
+  QTest::newRow("hidden again after showing")
+      << true << QStringList{"kmia_thunderstorm.txt"} << "Thunderstorm, day";
+}
+
+// A window waiting in the notification area draws its pictures once shown.
+void MainFrmTest::hiddenWindowDrawsWhenShown() {
+  QFETCH(bool, shownBefore);
+  QFETCH(QStringList, reports);
+  QFETCH(QString, description);
+  TMainFrm& frm = Create({QStringLiteral("nimbalo"), QStringLiteral("/minimized")});
+  frm.FormCreate();
+  QLabel& picture = *frm.MainScreenImage;
+  if (shownBefore) {
+    frm.acTrayIcon1->RestoreMainWindow();
+    frm.acTrayIcon1->HideMainWindow();
+  }
+  QVERIFY(!frm.isVisible());
+  const QImage before = picture.pixmap().toImage();
+  QCOMPARE(before.isNull(), !shownBefore);
+
+  std::optional<SkyPicture> sky;
+  for (const QString& report : reports) {
+    const std::string body =
+        test::ReadFile(std::string(NIMBALO_SKY_REPORTS "/") + report.toStdString());
+    frm.Weather.acHTTP1Done("text/plain", static_cast<int>(body.size()), body);
+    sky = SkyPictureOfReport(body);
+  }
+  // A screen reader is told at once; the pictures wait.
+  QCOMPARE(picture.accessibleDescription(), description);
+  QVERIFY(picture.pixmap().toImage() == before);
+  QCOMPARE(frm.Image2->pixmap().isNull(), !shownBefore);
+
+  frm.acTrayIcon1->RestoreMainWindow();
+  const QPixmap expected =
+      sky ? SkyScene(*sky, picture.size(), picture.devicePixelRatioF())
+          : Picture(QStringLiteral("main_screen.svg"), picture.size(), picture.devicePixelRatioF());
+  QVERIFY(picture.pixmap().toImage() == expected.toImage());
+  QVERIFY(frm.Image2->pixmap().toImage() ==
+          Picture(QStringLiteral("side_panel.svg"), QSize(136, 320)).toImage());
 }
 
 void MainFrmTest::trayIconFollowsEveryParseAndTheOption() {
