@@ -850,6 +850,7 @@ void MainFrmTest::pictureFollowsTheSkyOfTheParsedReport() {
 void MainFrmTest::longTemperatureAndPlaceFitTheirLabels() {
   TMainFrm& frm = Create();
   frm.FormCreate();
+  frm.show();
   const auto fits = [](const QLabel& label) {
     return QFontMetricsF(label.font()).horizontalAdvance(label.text()) <=
            label.contentsRect().width();
@@ -888,7 +889,7 @@ void MainFrmTest::hiddenWindowDrawsWhenShown_data() {
       << true << QStringList{"kmia_thunderstorm.txt"} << "Thunderstorm, day";
 }
 
-// A window waiting in the notification area draws its pictures once shown.
+// A window waiting in the notification area draws its pictures and fits its texts once shown.
 void MainFrmTest::hiddenWindowDrawsWhenShown() {
   QFETCH(bool, shownBefore);
   QFETCH(QStringList, reports);
@@ -911,10 +912,14 @@ void MainFrmTest::hiddenWindowDrawsWhenShown() {
     frm.Weather.acHTTP1Done("text/plain", static_cast<int>(body.size()), body);
     sky = SkyPictureOfReport(body);
   }
-  // A screen reader is told at once; the pictures wait.
+  const QString temperature = QString::fromUtf8("57.0°F(13.9°C)");
+  frm.ShowObservation(Options.CityState, ToCp1252(temperature));
+  // A screen reader is told at once; the pictures and the fitting wait.
   QCOMPARE(picture.accessibleDescription(), description);
   QVERIFY(picture.pixmap().toImage() == before);
   QCOMPARE(frm.Image2->pixmap().isNull(), !shownBefore);
+  QCOMPARE(frm.TempLBL->text(), temperature);
+  QCOMPARE(frm.TempLBL->font().pointSizeF(), 24.0);  // not measured yet
 
   frm.acTrayIcon1->RestoreMainWindow();
   const QPixmap expected =
@@ -923,6 +928,11 @@ void MainFrmTest::hiddenWindowDrawsWhenShown() {
   QVERIFY(picture.pixmap().toImage() == expected.toImage());
   QVERIFY(frm.Image2->pixmap().toImage() ==
           Picture(QStringLiteral("side_panel.svg"), QSize(136, 320)).toImage());
+  // The temperature given while hidden is fitted to its label.
+  QCOMPARE(frm.TempLBL->text(), temperature);
+  QVERIFY(frm.TempLBL->font().pointSizeF() < 24);
+  QVERIFY(QFontMetricsF(frm.TempLBL->font()).horizontalAdvance(temperature) <=
+          frm.TempLBL->contentsRect().width());
 }
 
 void MainFrmTest::trayIconFollowsEveryParseAndTheOption() {
