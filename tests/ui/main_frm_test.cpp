@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -118,6 +119,7 @@ class MainFrmTest : public QObject {
   void longTemperatureAndPlaceFitTheirLabels();
   void hiddenWindowDrawsWhenShown_data();
   void hiddenWindowDrawsWhenShown();
+  void windowIconDrawsAsTheSetOfItsSizes();
   void trayIconFollowsEveryParseAndTheOption();
   void firstRunAsksToConfigureAndShowsTheWindow();
   void unwritableSigsFolderStopsTheCreation();
@@ -933,6 +935,42 @@ void MainFrmTest::hiddenWindowDrawsWhenShown() {
   QVERIFY(frm.TempLBL->font().pointSizeF() < 24);
   QVERIFY(QFontMetricsF(frm.TempLBL->font()).horizontalAdvance(temperature) <=
           frm.TempLBL->contentsRect().width());
+}
+
+// Drawn a size at a time, the window icon gives what the set of all its sizes gave.
+void MainFrmTest::windowIconDrawsAsTheSetOfItsSizes() {
+  QIcon set;
+  for (const int side : {16, 22, 24, 32, 48, 64, 128, 256})
+    set.addPixmap(Picture(QStringLiteral("nimbalo.svg"), QSize(side, side), 1.0));
+  const QIcon icon = Create().windowIcon();
+  QCOMPARE(icon.availableSizes(), set.availableSizes());
+  const auto argb = [](const QImage& image) {
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+  const QSize sizes[] = {{16, 16}, {20, 20},   {24, 24},   {40, 40}, {64, 64},
+                         {96, 96}, {256, 256}, {300, 300}, {60, 20}, {20, 60}};
+  for (const QSize& size : sizes) {
+    for (const QIcon::Mode mode :
+         {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+      QCOMPARE(icon.actualSize(size, mode), set.actualSize(size, mode));
+      QVERIFY(argb(icon.pixmap(size, mode).toImage()) == argb(set.pixmap(size, mode).toImage()));
+      for (const qreal ratio : {1.0, 2.0}) {
+        QImage painted[2];
+        for (int i = 0; i < 2; ++i) {
+          painted[i] = QImage(size * ratio, QImage::Format_ARGB32_Premultiplied);
+          painted[i].setDevicePixelRatio(ratio);
+          painted[i].fill(Qt::transparent);
+          QPainter painter(&painted[i]);
+          (i == 0 ? icon : set).paint(&painter, QRect(QPoint(0, 0), size), Qt::AlignCenter, mode);
+        }
+        QVERIFY2(painted[0] == painted[1], qPrintable(QStringLiteral("%1x%2 mode %3 ratio %4")
+                                                          .arg(size.width())
+                                                          .arg(size.height())
+                                                          .arg(mode)
+                                                          .arg(ratio)));
+      }
+    }
+  }
 }
 
 void MainFrmTest::trayIconFollowsEveryParseAndTheOption() {
