@@ -2,6 +2,7 @@
 # Shared by the desktop benchmarks: a private HOME with a configured user (no first-run
 # question), the observation served from 127.0.0.1, and an X display with a notification
 # area. Sourced; expects BUILD to be set. Cleans up on exit.
+# NIMBALO_BENCH_START_MIN=1 turns the user's "start minimized" on (no splash at start).
 set -euo pipefail
 
 # need TOOL PACKAGE: stops with a hint when TOOL is missing.
@@ -25,6 +26,9 @@ mkdir -p "$XDG_CONFIG_HOME/nimbalo" "$work/srv"
 cp "$(dirname "${BASH_SOURCE[0]}")/../tests/app/data/KEET.TXT" "$work/srv/"
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvane\\Nimbalo]\r\n"CityState"="Alabaster, Alabama"\r\n"StationID"="KEET"\r\n"LaunchStartUp"=dword:00000000\r\n' \
   > "$XDG_CONFIG_HOME/nimbalo/hkcu.reg"
+if [ "${NIMBALO_BENCH_START_MIN:-0}" = 1 ]; then
+  printf '"StartMin"=dword:00000001\r\n' >> "$XDG_CONFIG_HOME/nimbalo/hkcu.reg"
+fi
 port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/srv" >/dev/null 2>&1 &
 pids+=($!)

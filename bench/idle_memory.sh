@@ -7,6 +7,7 @@
 # with a notification area, or without DISPLAY: then it starts Xvfb with trayer itself.
 # Usage: bench/idle_memory.sh [BUILD (default build)] [SETTLE SECONDS (default 40)]
 # BUILD configured with -DNIMBALO_BUILD_BENCH=ON (bench/minimal_tray built).
+# NIMBALO_BENCH_START_MIN=1 measures with the user's "start minimized" on (no splash).
 if [ -z "${DISPLAY:-}" ]; then
   command -v xvfb-run >/dev/null || { echo "needs xvfb-run (Debian: xvfb xauth)" >&2; exit 1; }
   NIMBALO_BENCH_OWN_X=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"

@@ -5,17 +5,14 @@
 #include <QLabel>
 #include <QVariant>
 
+#include "ui/pictures.h"
+
 namespace nimbalo {
 namespace {
 constexpr const char* kDesignedSize = "nimbaloDesignedPointSize";
 constexpr qreal kSmallestPointSize = 7;
-}  // namespace
 
-void SetDesignedFontSize(QLabel& label) {
-  label.setProperty(kDesignedSize, label.font().pointSizeF());
-}
-
-void SetFittedText(QLabel& label, const QString& text) {
+void Fit(QLabel& label, const QString& text) {
   QFont font = label.font();
   const QVariant designed = label.property(kDesignedSize);
   if (designed.isValid()) font.setPointSizeF(designed.toReal());
@@ -28,6 +25,17 @@ void SetFittedText(QLabel& label, const QString& text) {
                     ? QFontMetricsF(font).elidedText(text, Qt::ElideRight, room)
                     : text);
   label.setToolTip(label.text() == text ? QString() : text);
+}
+}  // namespace
+
+void SetDesignedFontSize(QLabel& label) {
+  label.setProperty(kDesignedSize, label.font().pointSizeF());
+}
+
+void SetFittedText(QLabel& label, const QString& text) {
+  // Measuring loads the font: a hidden label holds the whole text until it is shown.
+  if (!label.isVisible()) label.setText(text);
+  DoWhenShown(label, [&label, text] { Fit(label, text); });
 }
 
 }  // namespace nimbalo

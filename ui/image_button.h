@@ -28,6 +28,12 @@ class TImageButton : public QAbstractButton {
   void leaveEvent(QEvent* event) override;
 
  private:
+  // The picture for the present state. Both are drawn at the first paint: the buttons of a
+  // window that stays in the notification area hold no pictures.
+  const QPixmap& Shown();
+
+  QString picture_;
+  QString hover_picture_;
   QPixmap normal_;
   QPixmap hover_;
   bool hovered_ = false;

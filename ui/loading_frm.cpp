@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include "ui/pictures.h"
 #include "ui/window_border.h"
@@ -20,7 +21,6 @@ TLoadingFrm::TLoadingFrm()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       picture_(Picture(QStringLiteral("splash.svg"), kSplashSize)) {
   setObjectName("LoadingFrm");
-  setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(kSplashSize);
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
@@ -63,6 +63,10 @@ void TLoadingFrm::changeEvent(QEvent* event) {
 void TLoadingFrm::closeEvent(QCloseEvent* event) {
   QApplication::restoreOverrideCursor();
   QWidget::closeEvent(event);
+  // Gone once closed, with its picture and its window. The start-up closes it before the
+  // event loop runs, where a deleteLater() would never come due (Qt ties it to the loop
+  // level it was asked at) and the splash would stay for the program's life.
+  QTimer::singleShot(0, this, [this] { delete this; });
 }
 
 }  // namespace nimbalo

@@ -71,7 +71,11 @@ void TMainFrm::CreateComponents() {
   Image2 = new QLabel(client);
   Image2->setObjectName("Image2");
   Image2->setGeometry(4, 4, 136, 320);
-  Image2->setPixmap(Picture(QStringLiteral("side_panel.svg"), QSize(136, 320)));
+  // The pictures are drawn when the window is first shown, which a start into the
+  // notification area may never do.
+  SetPictureWhenShown(*Image2, [](const QLabel&) {
+    return Picture(QStringLiteral("side_panel.svg"), QSize(136, 320));
+  });
 
   IBtn1 = Button(client, "IBtn1", "settings", 114,
                  QStringLiteral("Settings: weather station, signatures and mail program"));
@@ -90,7 +94,9 @@ void TMainFrm::CreateComponents() {
   MainScreenImage = new QLabel(client);
   MainScreenImage->setObjectName("MainScreenImage");
   MainScreenImage->setGeometry(144, 4, 384, 320);
-  MainScreenImage->setPixmap(Picture(QStringLiteral("main_screen.svg"), QSize(384, 320)));
+  SetPictureWhenShown(*MainScreenImage, [](const QLabel&) {
+    return Picture(QStringLiteral("main_screen.svg"), QSize(384, 320));
+  });
   MainScreenImage->setCursor(Qt::PointingHandCursor);
   SetHint(MainScreenImage, QStringLiteral("About Nimbalo"));
   MainScreenImage->installEventFilter(this);

@@ -6,6 +6,10 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <functional>
+
+class QLabel;
+class QWidget;
 
 namespace nimbalo {
 
@@ -13,5 +17,12 @@ namespace nimbalo {
 // pixels.
 QPixmap Picture(const QString& name, QSize size, qreal devicePixelRatio = 0);
 QIcon AppIcon();
+
+// Runs `action` now if `widget` is on screen, or else when it is next shown: a window that
+// waits hidden in the notification area, maybe for good, draws nothing and lays out no text.
+// A later call replaces an action still waiting.
+void DoWhenShown(QWidget& widget, std::function<void()> action);
+// The picture `draw` makes for `label`, put on it when it is shown.
+void SetPictureWhenShown(QLabel& label, std::function<QPixmap(const QLabel&)> draw);
 
 }  // namespace nimbalo

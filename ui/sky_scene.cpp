@@ -122,13 +122,16 @@ QString SkySceneDescription(SkyPicture sky) {
 
 void ShowSkyScene(QLabel& label, const std::optional<ParsedReport>& report) {
   if (!report) {
-    label.setPixmap(
-        Picture(QStringLiteral("main_screen.svg"), label.size(), label.devicePixelRatioF()));
+    SetPictureWhenShown(label, [](const QLabel& shown) {
+      return Picture(QStringLiteral("main_screen.svg"), shown.size(), shown.devicePixelRatioF());
+    });
     label.setAccessibleDescription(QString());
     return;
   }
   const SkyPicture sky = SkyPictureOfReport(report->Text);
-  label.setPixmap(SkyScene(sky, label.size(), label.devicePixelRatioF()));
+  SetPictureWhenShown(label, [sky](const QLabel& shown) {
+    return SkyScene(sky, shown.size(), shown.devicePixelRatioF());
+  });
   label.setAccessibleDescription(SkySceneDescription(sky));
 }
 

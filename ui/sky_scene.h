@@ -23,7 +23,8 @@ QPixmap SkyScene(SkyPicture sky, QSize size, qreal devicePixelRatio = 0);
 // What the picture shows, for a screen reader: "Rain, night".
 QString SkySceneDescription(SkyPicture sky);
 
-// The picture of `report` on `label`, or the program's own picture while there is none.
+// The picture of `report` on `label`, or the program's own picture while there is none; drawn
+// when the label is shown, its description set at once.
 void ShowSkyScene(QLabel& label, const std::optional<ParsedReport>& report);
 
 }  // namespace nimbalo

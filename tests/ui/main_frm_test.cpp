@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -116,30 +117,33 @@ class MainFrmTest : public QObject {
   void keptReportIsShownAtStartAndReadAgainInNewUnits();
   void pictureFollowsTheSkyOfTheParsedReport();
   void longTemperatureAndPlaceFitTheirLabels();
+  void hiddenWindowDrawsWhenShown_data();
+  void hiddenWindowDrawsWhenShown();
+  void windowIconDrawsAsTheSetOfItsSizes();
   void trayIconFollowsEveryParseAndTheOption();
   void firstRunAsksToConfigureAndShowsTheWindow();
-void unwritableSigsFolderStopsTheCreation();
-void settingsOkSavesAndReloadsCancelOnlyRefreshes();
-void minimizedSwitchStartsHidden();
-void copyWithoutSignatureSaysSo();
-void documentWithoutOpenerSaysSo();
-void aboutBoxNamesTheLicenceAndTheAddressWhenThereIsOne();
+  void unwritableSigsFolderStopsTheCreation();
+  void settingsOkSavesAndReloadsCancelOnlyRefreshes();
+  void minimizedSwitchStartsHidden();
+  void copyWithoutSignatureSaysSo();
+  void documentWithoutOpenerSaysSo();
+  void aboutBoxNamesTheLicenceAndTheAddressWhenThereIsOne();
 
-private:
-TMainFrm& Create(const QStringList& arguments = {QStringLiteral("nimbalo")});
-void Advance(int ticks, int milliseconds);
-void WriteTemplates();
-// The report an earlier run kept for `stationID`.
-void KeepReportFromAnEarlierRun(const std::string& stationID);
+ private:
+  TMainFrm& Create(const QStringList& arguments = {QStringLiteral("nimbalo")});
+  void Advance(int ticks, int milliseconds);
+  void WriteTemplates();
+  // The report an earlier run kept for `stationID`.
+  void KeepReportFromAnEarlierRun(const std::string& stationID);
 
-std::unique_ptr<test::TestHome> home_;
-test::ScriptedPrompt prompt_;
-test::RecordingNotices notices_;
-std::vector<std::string> sounds_;
-FakeClock clock_;
-std::unique_ptr<TimerService> timers_;
-std::unique_ptr<TMainFrm> frm_;
-int settings_opened_ = 0;
+  std::unique_ptr<test::TestHome> home_;
+  test::ScriptedPrompt prompt_;
+  test::RecordingNotices notices_;
+  std::vector<std::string> sounds_;
+  FakeClock clock_;
+  std::unique_ptr<TimerService> timers_;
+  std::unique_ptr<TMainFrm> frm_;
+  int settings_opened_ = 0;
 };
 
 void MainFrmTest::init() {
@@ -814,6 +818,7 @@ void MainFrmTest::keptReportIsShownAtStartAndReadAgainInNewUnits() {
 void MainFrmTest::pictureFollowsTheSkyOfTheParsedReport() {
   TMainFrm& frm = Create();
   frm.FormCreate();
+  frm.show();
   QLabel& picture = *frm.MainScreenImage;
   const auto shows = [&picture](const QPixmap& expected) {
     return picture.pixmap().toImage() == expected.toImage();
@@ -847,6 +852,7 @@ void MainFrmTest::pictureFollowsTheSkyOfTheParsedReport() {
 void MainFrmTest::longTemperatureAndPlaceFitTheirLabels() {
   TMainFrm& frm = Create();
   frm.FormCreate();
+  frm.show();
   const auto fits = [](const QLabel& label) {
     return QFontMetricsF(label.font()).horizontalAdvance(label.text()) <=
            label.contentsRect().width();
@@ -872,6 +878,99 @@ void MainFrmTest::longTemperatureAndPlaceFitTheirLabels() {
   // A place too long even at the smallest size is cut with an ellipsis, whole in its hint.
   QVERIFY(frm.LocationLBL->text().endsWith(QChar(0x2026)));
   QCOMPARE(frm.LocationLBL->toolTip(), QString::fromStdString(longPlace));
+}
+
+void MainFrmTest::hiddenWindowDrawsWhenShown_data() {
+  QTest::addColumn<bool>("shownBefore");
+  QTest::addColumn<QStringList>("reports");  // parsed while the window is hidden, in turn
+  QTest::addColumn<QString>("description");  // of the sky shown; "" the program's own picture
+  QTest::newRow("started hidden, nothing known") << false << QStringList{} << "";
+  QTest::newRow("started hidden, the last of two reports")
+      << false << QStringList{"kmia_thunderstorm.txt", "lfpo_clear_night.txt"} << "Clear, night";
+  QTest::newRow("hidden again after showing")
+      << true << QStringList{"kmia_thunderstorm.txt"} << "Thunderstorm, day";
+}
+
+// A window waiting in the notification area draws its pictures and fits its texts once shown.
+void MainFrmTest::hiddenWindowDrawsWhenShown() {
+  QFETCH(bool, shownBefore);
+  QFETCH(QStringList, reports);
+  QFETCH(QString, description);
+  TMainFrm& frm = Create({QStringLiteral("nimbalo"), QStringLiteral("/minimized")});
+  frm.FormCreate();
+  QLabel& picture = *frm.MainScreenImage;
+  if (shownBefore) {
+    frm.acTrayIcon1->RestoreMainWindow();
+    frm.acTrayIcon1->HideMainWindow();
+  }
+  QVERIFY(!frm.isVisible());
+  const QImage before = picture.pixmap().toImage();
+  QCOMPARE(before.isNull(), !shownBefore);
+
+  std::optional<SkyPicture> sky;
+  for (const QString& report : reports) {
+    const std::string body =
+        test::ReadFile(std::string(NIMBALO_SKY_REPORTS "/") + report.toStdString());
+    frm.Weather.acHTTP1Done("text/plain", static_cast<int>(body.size()), body);
+    sky = SkyPictureOfReport(body);
+  }
+  const QString temperature = QString::fromUtf8("57.0°F(13.9°C)");
+  frm.ShowObservation(Options.CityState, ToCp1252(temperature));
+  // A screen reader is told at once; the pictures and the fitting wait.
+  QCOMPARE(picture.accessibleDescription(), description);
+  QVERIFY(picture.pixmap().toImage() == before);
+  QCOMPARE(frm.Image2->pixmap().isNull(), !shownBefore);
+  QCOMPARE(frm.TempLBL->text(), temperature);
+  QCOMPARE(frm.TempLBL->font().pointSizeF(), 24.0);  // not measured yet
+
+  frm.acTrayIcon1->RestoreMainWindow();
+  const QPixmap expected =
+      sky ? SkyScene(*sky, picture.size(), picture.devicePixelRatioF())
+          : Picture(QStringLiteral("main_screen.svg"), picture.size(), picture.devicePixelRatioF());
+  QVERIFY(picture.pixmap().toImage() == expected.toImage());
+  QVERIFY(frm.Image2->pixmap().toImage() ==
+          Picture(QStringLiteral("side_panel.svg"), QSize(136, 320)).toImage());
+  // The temperature given while hidden is fitted to its label.
+  QCOMPARE(frm.TempLBL->text(), temperature);
+  QVERIFY(frm.TempLBL->font().pointSizeF() < 24);
+  QVERIFY(QFontMetricsF(frm.TempLBL->font()).horizontalAdvance(temperature) <=
+          frm.TempLBL->contentsRect().width());
+}
+
+// Drawn a size at a time, the window icon gives what the set of all its sizes gave.
+void MainFrmTest::windowIconDrawsAsTheSetOfItsSizes() {
+  QIcon set;
+  for (const int side : {16, 22, 24, 32, 48, 64, 128, 256})
+    set.addPixmap(Picture(QStringLiteral("nimbalo.svg"), QSize(side, side), 1.0));
+  const QIcon icon = Create().windowIcon();
+  QCOMPARE(icon.availableSizes(), set.availableSizes());
+  const auto argb = [](const QImage& image) {
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+  const QSize sizes[] = {{16, 16}, {20, 20},   {24, 24},   {40, 40}, {64, 64},
+                         {96, 96}, {256, 256}, {300, 300}, {60, 20}, {20, 60}};
+  for (const QSize& size : sizes) {
+    for (const QIcon::Mode mode :
+         {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+      QCOMPARE(icon.actualSize(size, mode), set.actualSize(size, mode));
+      QVERIFY(argb(icon.pixmap(size, mode).toImage()) == argb(set.pixmap(size, mode).toImage()));
+      for (const qreal ratio : {1.0, 2.0}) {
+        QImage painted[2];
+        for (int i = 0; i < 2; ++i) {
+          painted[i] = QImage(size * ratio, QImage::Format_ARGB32_Premultiplied);
+          painted[i].setDevicePixelRatio(ratio);
+          painted[i].fill(Qt::transparent);
+          QPainter painter(&painted[i]);
+          (i == 0 ? icon : set).paint(&painter, QRect(QPoint(0, 0), size), Qt::AlignCenter, mode);
+        }
+        QVERIFY2(painted[0] == painted[1], qPrintable(QStringLiteral("%1x%2 mode %3 ratio %4")
+                                                          .arg(size.width())
+                                                          .arg(size.height())
+                                                          .arg(mode)
+                                                          .arg(ratio)));
+      }
+    }
+  }
 }
 
 void MainFrmTest::trayIconFollowsEveryParseAndTheOption() {
