@@ -78,19 +78,24 @@ bool KeepReport(const std::string& stationID, const std::string& report, int mea
   const std::string path = LastReportPath();
   // An identifier with a line break could not be read back as the station's line.
   if (path.empty() || HasLineBreak(stationID)) return false;
-  // Validators never outlive the report they describe: gone before it is replaced, written
-  // after.
-  const std::string validatorsPath = CacheFilePath(kReportValidatorsName);
-  std::remove(validatorsPath.c_str());
-  if (!WriteFileDurably(path, std::string(kStationKey) + stationID + "\n" + report)) return false;
+  const std::string kept = std::string(kStationKey) + stationID + "\n" + report;
+  std::optional<std::string> keptValidators;
   if (validators != ReportValidators{} && !HasLineBreak(validators.LastModified) &&
       !HasLineBreak(validators.ETag)) {
-    // A lost file costs one whole download, no more.
-    WriteFileAtomically(validatorsPath, std::string(kStationKey) + stationID + "\n" +
-                                            std::string(kLastModifiedKey) +
-                                            validators.LastModified + "\n" + std::string(kETagKey) +
-                                            validators.ETag + "\n");
+    keptValidators = std::string(kStationKey) + stationID + "\n" + std::string(kLastModifiedKey) +
+                     validators.LastModified + "\n" + std::string(kETagKey) + validators.ETag +
+                     "\n";
   }
+  const std::string validatorsPath = CacheFilePath(kReportValidatorsName);
+  // A report that did not change (a 304 brings the kept one back) is not written again: at
+  // every interval that would flush the same bytes to the disk twice.
+  if (ReadFileBytes(path) == kept && ReadFileBytes(validatorsPath) == keptValidators) return true;
+  // Validators never outlive the report they describe: gone before it is replaced, written
+  // after.
+  std::remove(validatorsPath.c_str());
+  if (!WriteFileDurably(path, kept)) return false;
+  // A lost file costs one whole download, no more.
+  if (keptValidators) WriteFileAtomically(validatorsPath, *keptValidators);
   return true;
 }
 

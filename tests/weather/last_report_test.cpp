@@ -2,6 +2,7 @@
 #include "weather/last_report.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -54,6 +55,48 @@ TEST_F(LastReportTest, ComesBackOnlyForItsStation) {
   EXPECT_TRUE(WeatherKnownFor("KEET"));
   EXPECT_EQ(CurrentWeather.Temperature, "44\260F");
   EXPECT_EQ(CurrentWeather.Wind, "Variable at 2mph");
+}
+
+// A 304 brings the kept report back at every interval: the same bytes are not flushed to the
+// disk again, while any change is written.
+TEST_F(LastReportTest, UnchangedReportIsNotWrittenAgain) {
+  const std::string report = CacheFolder + "/last_report.dat";
+  const std::string validators = CacheFolder + "/last_report.validators";
+  const auto inode = [](const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+  };
+  const ReportValidators v1{"Wed, 09 Dec 2009 02:20:00 GMT", "\"v1\""};
+  ASSERT_TRUE(KeepReport("KEET", kReport, 3, v1));
+  const auto reportFile = inode(report);
+  const auto validatorsFile = inode(validators);
+  ASSERT_NE(validatorsFile, 0u);
+  EXPECT_TRUE(KeepReport("KEET", kReport, 1, v1));
+  EXPECT_EQ(inode(report), reportFile);
+  EXPECT_EQ(inode(validators), validatorsFile);
+  EXPECT_TRUE(WeatherKnownFor("KEET"));
+
+  struct Change {
+    const char* what;
+    std::string station;
+    std::string text;
+    ReportValidators validators;
+  };
+  const Change changes[] = {
+      {"new validators", "KEET", kReport, {v1.LastModified, "\"v2\""}},
+      {"validators gone", "KEET", kReport, {}},
+      {"another station", "KXYZ", kReport, {}},
+      {"a new report", "KXYZ", kReport + "Dew Point: 40 F (4 C)\r\n", {}},
+  };
+  for (const Change& c : changes) {
+    EXPECT_TRUE(KeepReport(c.station, c.text, 3, c.validators)) << c.what;
+    EXPECT_EQ(test::ReadFile(report), "station=" + c.station + "\n" + c.text) << c.what;
+    if (c.validators == ReportValidators{}) {
+      EXPECT_EQ(inode(validators), 0u) << c.what;
+    } else {
+      EXPECT_NE(test::ReadFile(validators).find(c.validators.ETag), std::string::npos) << c.what;
+    }
+  }
 }
 
 TEST_F(LastReportTest, NewUnitsParseTheReportAgain) {
