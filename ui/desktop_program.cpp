@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's start-up: folders, first-run installation and settings, the splash,
 // the main window with its single-instance guard, then the event loop.
+#include <unistd.h>
 #include <QApplication>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -76,8 +77,9 @@ static int RunDesktop(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   UiServices services;
   // Downloads run in a child process: libcurl and the TLS stack stay out of this long-lived
-  // one, which would otherwise hold them resident for good.
-  SetHttpTransferProgram("/proc/self/exe");
+  // one, which would otherwise hold them resident for good. The running program's own file,
+  // even once an upgrade has replaced it; without /proc (a bare sandbox) they run here.
+  if (access("/proc/self/exe", X_OK) == 0) SetHttpTransferProgram("/proc/self/exe");
 
   PrepareProgram();
   QApplication::setStyle(new TFocusStyle);
