@@ -68,7 +68,7 @@ bool WriteAll(int fd, std::string_view data) {
     // A socket, so a child gone early gives an error instead of a SIGPIPE.
     const ssize_t written = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) {
+    if (written < 0 && errno == ENOTSOCK) {
       // Standard output of a child run by hand may be a pipe or a file.
       const ssize_t plain = write(fd, data.data(), data.size());
       if (plain < 0 && errno == EINTR) continue;
@@ -76,6 +76,7 @@ bool WriteAll(int fd, std::string_view data) {
       data.remove_prefix(static_cast<std::size_t>(plain));
       continue;
     }
+    if (written < 0) return false;
     data.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;

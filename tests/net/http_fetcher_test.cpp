@@ -734,13 +734,21 @@ TEST_F(HttpFetcherTest, DestroyedMidTransferStopsWithoutEvent) {
   }
 }
 
-// A transfer program that cannot run is a download that reached nobody.
-TEST_F(HttpFetcherTest, ChildThatCannotRunMeansHostUnreachable) {
+// A transfer program that cannot run, or ends without answering (here before it has read a
+// request too big for the socket's buffer), is a download that reached nobody; the program
+// that waits for it must not be ended by the broken connection.
+TEST_F(HttpFetcherTest, ChildThatCannotRunOrAnswerMeansHostUnreachable) {
   server.Serve("/r", HttpTestResponse::Text(200, "ok"));
-  SetHttpTransferProgram("/nonexistent/nimbalo");
-  FetchAndFinish(server.Url("/r"));
-  SetHttpTransferProgram("");
-  EXPECT_EQ(Names(), hostUnreachable);
+  const std::pair<const char*, std::size_t> cases[] = {{"/nonexistent/nimbalo", 0},
+                                                       {"/bin/true", 4 << 20}};
+  for (const auto& [program, extra] : cases) {
+    events.clear();
+    fetcher->Headers = {"X-Padding: " + std::string(extra, 'x')};
+    SetHttpTransferProgram(program);
+    FetchAndFinish(server.Url("/r"));
+    SetHttpTransferProgram("");
+    EXPECT_EQ(Names(), hostUnreachable) << program;
+  }
   EXPECT_EQ(server.RequestCount(), 0u);
 }
 
