@@ -86,12 +86,10 @@ void HttpFetcher::Work(std::shared_ptr<Transfer> transfer, Dispatcher& dispatche
                        CurlConnections* connections) {
   Transfer& t = *transfer;
   try {
-    if (t.request.WorkOffline) {
-      // Nothing to start: the fetch ends as an unreachable host.
-    } else if (!t.program.empty()) {
-      RunHttpTransferInChild(t.program, t.request, t.cancel, t.result);
-    } else {
+    if (t.program.empty()) {
       RunHttpTransfer(t.request, t.cancel, *connections, t.result);
+    } else if (!t.request.WorkOffline) {  // offline, it ends as an unreachable host at once
+      RunHttpTransferInChild(t.program, t.request, t.cancel, t.result);
     }
   } catch (...) {
     t.result.success = false;
