@@ -167,6 +167,34 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, unsign
   return Replace(path, bytes, newFileMode, /*sync=*/false);
 }
 
+namespace {
+
+// True when `path` is a regular file (not a link) holding exactly `bytes`.
+bool FileHolds(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<std::size_t>(st.st_size) == bytes.size();
+  char buffer[8192];
+  while (same && !bytes.empty()) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    same = n > 0 && bytes.substr(0, static_cast<std::size_t>(n)) ==
+                        std::string_view(buffer, static_cast<std::size_t>(n));
+    if (same) bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return same;
+}
+
+}  // namespace
+
+bool WriteFileAtomicallyIfChanged(const std::string& path, std::string_view bytes,
+                                  unsigned newFileMode) {
+  return FileHolds(path, bytes) || WriteFileAtomically(path, bytes, newFileMode);
+}
+
 bool WriteFileDurably(const std::string& path, std::string_view bytes, unsigned newFileMode,
                       const std::string& ownerOf) {
   return Replace(path, bytes, newFileMode, /*sync=*/true, ownerOf);

@@ -22,10 +22,17 @@ namespace nimbalo {
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          unsigned newFileMode = 0666);
 
-// The same, and the data and the rename reach the disk before it returns: for files written
-// seldom and kept, such as the user's own templates, that a power cut must not leave empty.
-// Run as root (sudo), the file gets the owner and group of `ownerOf`, the replaced file
-// itself when empty, so that the user's file stays the user's. On failure errno tells why.
+// The same, but a regular file (not a link) at `path` that already holds exactly `bytes` is
+// left as it is: for files written again on every refresh whether or not they changed (a
+// replaced file costs the file system a new file, a flush of its data and the freeing of the
+// old one's blocks).
+bool WriteFileAtomicallyIfChanged(const std::string& path, std::string_view bytes,
+                                  unsigned newFileMode = 0666);
+
+// The same as WriteFileAtomically, and the data and the rename reach the disk before it returns:
+// for files written seldom and kept, such as the user's own templates, that a power cut must not
+// leave empty. Run as root (sudo), the file gets the owner and group of `ownerOf`, the replaced
+// file itself when empty, so that the user's file stays the user's. On failure errno tells why.
 bool WriteFileDurably(const std::string& path, std::string_view bytes, unsigned newFileMode = 0666,
                       const std::string& ownerOf = {});
 

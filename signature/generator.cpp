@@ -164,7 +164,7 @@ void RefreshDefaultFiles(std::vector<std::string>& problems) {
     std::string why;
     if (!bytes) {
       why = "SIG_" + Options.Sig_File + ": " + readWhy;
-    } else if (!WriteFileAtomically(SignatureFile(name), *bytes)) {
+    } else if (!WriteFileAtomicallyIfChanged(SignatureFile(name), *bytes)) {
       why = SystemReason(errno);
     }
     if (!why.empty()) problems.push_back("Signature not written: SIG_" + name + " (" + why + ")");

@@ -106,7 +106,7 @@ std::string DuzTextTemplateConverter::Convert(std::string_view text) const {
 }
 
 bool DuzTextTemplateConverter::Convert(std::string_view text, const std::string& outputPath) const {
-  return WriteFileAtomically(outputPath, Convert(text));
+  return WriteFileAtomicallyIfChanged(outputPath, Convert(text));
 }
 
 }  // namespace nimbalo

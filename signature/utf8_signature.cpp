@@ -28,7 +28,7 @@ bool RefreshUtf8Signature(const std::string& sigFolder, const std::string& sigFi
     text += line;
     text += '\n';
   }
-  return WriteFileAtomically(sigFolder + kUtf8SignatureName, Cp1252ToUtf8(text));
+  return WriteFileAtomicallyIfChanged(sigFolder + kUtf8SignatureName, Cp1252ToUtf8(text));
 }
 
 }  // namespace nimbalo

@@ -98,6 +98,33 @@ TEST_F(WriteFileAtomicallyTest, KeepsPermissionsAndLinks) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+TEST_F(WriteFileAtomicallyTest, IfChangedLeavesAFileWithTheSameBytes) {
+  const auto inode = [](const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  ASSERT_TRUE(WriteFileAtomicallyIfChanged(path_, "same bytes"));
+  EXPECT_EQ(test::ReadFile(path_), "same bytes");
+  const auto first = inode(path_);
+  EXPECT_TRUE(WriteFileAtomicallyIfChanged(path_, "same bytes"));
+  EXPECT_EQ(inode(path_), first);
+  // Same size, other bytes; then longer and shorter: replaced each time.
+  for (const char* bytes : {"SAME BYTES", "same bytes, more", ""}) {
+    const auto before = inode(path_);
+    ASSERT_TRUE(WriteFileAtomicallyIfChanged(path_, bytes));
+    EXPECT_EQ(test::ReadFile(path_), bytes);
+    EXPECT_NE(inode(path_), before) << bytes;
+  }
+  // A link is written through as WriteFileAtomically does, even with the same bytes behind it.
+  const std::string link = folder_ + "/SIG_nb_default.htm";
+  ASSERT_EQ(::symlink(path_.c_str(), link.c_str()), 0);
+  const auto target = inode(path_);
+  ASSERT_TRUE(WriteFileAtomicallyIfChanged(link, ""));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_NE(inode(path_), target);
+  EXPECT_EQ(Entries(folder_), (std::vector<std::string>{"SIG_nb_default.htm", "SIG_nb_html.htm"}));
+}
+
 // Another user who may write in a shared signature folder must not get one of this user's
 // files replaced through a link: links are followed only when this user or root made them.
 TEST_F(WriteFileAtomicallyTest, FollowsOnlyLinksOfThisUserOrRoot) {

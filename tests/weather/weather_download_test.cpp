@@ -2,6 +2,7 @@
 #include "weather/weather_download.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <ctime>
@@ -130,11 +131,22 @@ TEST_F(WeatherDownloadTest, SuccessStoresParsesAndShows) {
             maker.empty() ? std::nullopt : std::optional<std::string>(maker));
   EXPECT_EQ(request.Header("User-Agent"), DownloadAgent());
 
+  // The same report again leaves weather.dat as it is; another one replaces it.
+  const auto inode = [] {
+    struct stat st {};
+    return ::stat((TempFolder + "/weather.dat").c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto first = inode();
+  Download();
+  EXPECT_EQ(inode(), first);
+
   // Without present weather the hint falls back to the sky.
   std::string no_weather = kReport;
   no_weather.erase(no_weather.find("Weather: light rain\r\n"), 21);
   server_.Serve("/obs/KEET.TXT", test::HttpTestResponse::Text(200, no_weather));
   Download();
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(test::ReadFile(TempFolder + "/weather.dat"), no_weather);
   EXPECT_EQ(host_.tray_hint,
             "Mostly Cloudy, 44\xB0"
             "F(7\xB0"
