@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,19 +218,28 @@ bool IsTemporaryFileName(std::string_view name, std::string_view targetPrefix) {
 void RemoveStaleTemporaries(const std::string& folder,
                             const std::function<bool(std::string_view name)>& isLeftover,
                             std::chrono::seconds minimumAge) {
-  namespace fs = std::filesystem;
-  std::error_code error;
+  // Run by every command-line refresh over four folders: the entries are read as they are,
+  // and only a name of ours is looked at further.
+  DIR* const dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
   const auto now = std::chrono::system_clock::now();
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (!isLeftover(name)) continue;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == ".." || !isLeftover(name)) continue;
+    std::string path = prefix + std::string(name);
     struct stat st {};
-    if (::lstat(it->path().c_str(), &st) != 0 || st.st_uid != ::geteuid()) continue;
+    if (::lstat(path.c_str(), &st) != 0 || st.st_uid != ::geteuid()) continue;
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
     const auto changed = std::chrono::system_clock::from_time_t(st.st_mtime);
     if (now - changed < minimumAge) continue;
+    stale.push_back(std::move(path));
+  }
+  ::closedir(dir);
+  for (const std::string& path : stale) {
     std::error_code ignored;
-    fs::remove_all(it->path(), ignored);
+    std::filesystem::remove_all(path, ignored);
   }
 }
 

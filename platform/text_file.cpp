@@ -13,11 +13,18 @@
 
 namespace nimbalo {
 
+std::size_t FindLineBreak(std::string_view text, std::size_t from) {
+  for (std::size_t at = from; at < text.size(); ++at) {
+    if (text[at] == '\r' || text[at] == '\n') return at;
+  }
+  return std::string_view::npos;
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
+    std::size_t end = FindLineBreak(text, start);
     if (end == std::string_view::npos) {
       lines.emplace_back(text.substr(start));
       break;

@@ -13,6 +13,9 @@ namespace nimbalo {
 // The text split into lines; a line ends at CR, at LF or at CR LF, and a break at the very
 // end does not start another line ("" has no lines, "\r\n" one empty line).
 std::vector<std::string> SplitLines(std::string_view text);
+// Where the first CR or LF at or after `from` is; npos when there is none. (A plain scan: the
+// library's find_first_of looks each byte up in the set with a call of its own.)
+std::size_t FindLineBreak(std::string_view text, std::size_t from);
 // Local files read whole (templates, cookie files, observation reports) are small; one of
 // several megabytes is a mistake, and reading a huge or endless one would exhaust memory.
 inline constexpr std::size_t kMaxTextFileSize = 4 * 1024 * 1024;

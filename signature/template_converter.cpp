@@ -29,8 +29,10 @@ constexpr std::array<unsigned char, 256> MakeUpperTable() {
 constexpr auto kUpper = MakeUpperTable();
 
 void AppendUpper(std::string& out, std::string_view text) {
-  for (const char c : text)
-    out += static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
+  const std::size_t at = out.size();
+  out.resize(at + text.size());
+  std::transform(text.begin(), text.end(), out.begin() + static_cast<std::ptrdiff_t>(at),
+                 [](char c) { return static_cast<char>(kUpper[static_cast<unsigned char>(c)]); });
 }
 
 // Where a literal value sits in the text being converted: [begin, end).

@@ -9,6 +9,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/encoding.h"
+#include "platform/text_file.h"
 #include "signature/template_converter.h"
 
 namespace nimbalo {
@@ -31,7 +32,7 @@ std::string ToCrLfLines(std::string_view text) {
   out.reserve(text.size() + text.size() / 32 + 2);
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", start);
+    const std::size_t end = FindLineBreak(text, start);
     if (end == std::string_view::npos) {
       out.append(text.substr(start));
       break;
