@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Writes app/command_line_functions.ld: the program's functions that the command-line modes
+run, to be laid out side by side at the start of the program's code.
+
+The kernel maps a program's code in blocks of 64 KiB around each page first touched, so code
+run by `nimbalo --weather` or `--make-sig` that lies scattered over the whole program keeps
+nearly all of it resident. Run after a change that adds or renames much of what these modes
+run; a stale list only places less of it together, it never changes what runs.
+
+Runs the built program under callgrind (valgrind) in a private HOME, with the observation
+served from 127.0.0.1: `--weather FILE`, `--make-sig` twice (the first one installs the data),
+`--weather`, and `--station`. Functions are listed by their instructions, most first.
+
+Usage: tools/order_functions.py --build BUILD
+(BUILD configured with -DNIMBALO_ORDER_FUNCTIONS=OFF, its nimbalo, tplpack and copyhelper
+built: valgrind names no function in the laid
+out part of the code, so a program linked with the list cannot be profiled for it.)
+"""
+
+import argparse
+import collections
+import functools
+import http.server
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+REPORT = ROOT / "tests" / "app" / "data" / "KEET.TXT"
+OUTPUT = ROOT / "app" / "command_line_functions.ld"
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def functions_run(profile, program):
+    """Instructions per function of `program` in one callgrind profile (mangled names)."""
+    objects, names = {}, {}
+    lines = pathlib.Path(profile).read_text().splitlines()
+    for line in lines:
+        if m := re.match(r"^c?ob=\((\d+)\) (.*)", line):
+            objects[m.group(1)] = m.group(2)
+        if m := re.match(r"^c?fn=\((\d+)\) (.*)", line):
+            names[m.group(1)] = m.group(2)
+    costs = collections.Counter()
+    current_object = current_function = None
+    in_call = False
+    for line in lines:
+        if m := re.match(r"^ob=\((\d+)\)", line):
+            current_object = objects[m.group(1)]
+        elif m := re.match(r"^fn=\((\d+)\)", line):
+            current_function = names[m.group(1)]
+        elif line.startswith("calls="):
+            in_call = True  # the next cost line is the call's inclusive cost
+        elif re.match(r"^([+-]?\d|\*)", line):
+            if in_call:
+                in_call = False
+            elif current_object == program and current_function:
+                fields = line.split()
+                costs[current_function] += int(fields[1]) if len(fields) > 1 else 0
+    return costs
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True,
+                        help="a build folder configured with -DNIMBALO_ORDER_FUNCTIONS=OFF")
+    args = parser.parse_args()
+    program = str(pathlib.Path(args.build).resolve() / "bin" / "nimbalo")
+    if shutil.which("valgrind") is None:
+        sys.exit("valgrind is needed")
+    sections = subprocess.run(["readelf", "-SW", program], check=True, capture_output=True,
+                              text=True).stdout
+    if ".text.command_line" in sections:
+        sys.exit(f"{program} is linked with the list; profile a build configured with "
+                 "-DNIMBALO_ORDER_FUNCTIONS=OFF")
+
+    work = pathlib.Path(tempfile.mkdtemp(prefix="nimbalo-order-"))
+    try:
+        (work / "srv").mkdir()
+        shutil.copy(REPORT, work / "srv" / "KEET.TXT")
+        handler = functools.partial(QuietHandler, directory=str(work / "srv"))
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        home = work / "home"
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": str(home),
+            "XDG_CONFIG_HOME": str(home / ".config"),
+            "XDG_DATA_HOME": str(home / ".local" / "share"),
+            "XDG_CACHE_HOME": str(home / ".cache"),
+            "XDG_RUNTIME_DIR": "",
+            "TMPDIR": str(work),
+            "LANG": os.environ.get("LANG", "C.UTF-8"),
+            "NIMBALO_OBSERVATION_URL": f"http://127.0.0.1:{server.server_address[1]}/",
+        }
+        runs = [["--make-sig"], ["--weather", str(REPORT)], ["--make-sig"], ["--weather"],
+                ["--station", "KEET"]]
+        costs = collections.Counter()
+        for number, run in enumerate(runs):
+            profile = work / f"callgrind.{number}"
+            done = subprocess.run(["valgrind", "--tool=callgrind", "--demangle=no",
+                                   f"--callgrind-out-file={profile}", program] + run,
+                                  env=env, capture_output=True, text=True)
+            if done.returncode != 0:
+                sys.exit(f"nimbalo {' '.join(run)} failed:\n{done.stderr[-2000:]}")
+            costs.update(functions_run(profile, program))
+        server.shutdown()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    # A function's section is named after one of the names at its address (a constructor's
+    # complete and base object forms share one body): every such name is listed.
+    aliases = collections.defaultdict(list)
+    at = {}
+    for line in subprocess.run(["nm", program], check=True, capture_output=True,
+                               text=True).stdout.splitlines():
+        fields = line.split()
+        if len(fields) == 3 and fields[1] in "tTwW":
+            aliases[fields[0]].append(fields[2])
+            at[fields[2]] = fields[0]
+    listed = []
+    for name, _ in costs.most_common():
+        for alias in aliases.get(at.get(name), [name]):
+            if alias not in listed and re.fullmatch(r"[A-Za-z_][A-Za-z0-9_.$]*", alias):
+                listed.append(alias)
+    with open(OUTPUT, "w") as out:
+        out.write("/* SPDX-License-Identifier: GPL-3.0-or-later */\n"
+                  "/* Generated by tools/order_functions.py; see there. The functions that\n"
+                  "   the command-line modes run, most instructions first, placed together\n"
+                  "   ahead of the rest of the program's code. */\n"
+                  "SECTIONS\n{\n  .text.command_line :\n  {\n")
+        for name in listed:
+            out.write(f"    *(.text.{name} .text.startup.{name})\n")
+        out.write("  }\n}\nINSERT BEFORE .text;\n")
+    print(f"{len(listed)} functions written to {OUTPUT.relative_to(ROOT)}")
+
+
+if __name__ == "__main__":
+    main()
