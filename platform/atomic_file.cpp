@@ -172,9 +172,14 @@ namespace {
 
 // True when `path` is a regular file (not a link) holding exactly `bytes`.
 bool FileHolds(const std::string& path, std::string_view bytes) {
+  // Most changed files differ in size: they are not opened.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<std::size_t>(st.st_size) != bytes.size()) {
+    return false;
+  }
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
-  struct stat st {};
   bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
               static_cast<std::size_t>(st.st_size) == bytes.size();
   char buffer[8192];
