@@ -2,10 +2,8 @@
 #include "net/curl_library.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace nimbalo {
 
@@ -22,21 +20,10 @@ bool Resolve(void* library, const char* name, Function& function) {
   return function != nullptr;
 }
 
-bool SanitizerBuild() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return true;
-#else
-  return false;
-#endif
-}
-
 const CurlApi* Load() {
   static CurlApi api;
-  const bool deep =
-      !SanitizerBuild() &&
-      LibraryMayBindDeep(std::getenv("LD_PRELOAD"), ::access("/etc/ld.so.preload", F_OK) == 0);
   // Kept loaded for the rest of the run: the TLS libraries under it cannot be unloaded.
-  void* library = dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL | (deep ? RTLD_DEEPBIND : 0));
+  void* library = dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL);
   if (library == nullptr) {
     std::fprintf(stderr, "nimbalo: cannot load %s: %s\n", kLibrary, dlerror());
     return nullptr;
@@ -74,10 +61,6 @@ const CurlApi* Load() {
 }
 
 }  // namespace
-
-bool LibraryMayBindDeep(const char* preloadVariable, bool preloadFileExists) {
-  return (preloadVariable == nullptr || *preloadVariable == '\0') && !preloadFileExists;
-}
 
 const CurlApi* Curl() {
   static const CurlApi* const api = Load();

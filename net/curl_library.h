@@ -32,14 +32,6 @@ struct CurlApi {
   decltype(&curl_multi_cleanup) multi_cleanup;
 };
 
-// Whether libcurl may be loaded so that the libraries under it find their symbols among
-// themselves before the program's own scope (RTLD_DEEPBIND): about an eighth fewer
-// instructions for a download run, since every symbol of the TLS stack is otherwise looked
-// up in the program and the C++ runtime first. Only when nothing is preloaded: a preloaded
-// library (an allocator, a proxy wrapper hooking connect) must keep taking libcurl's calls.
-// Sanitizer builds never bind deep: their runtime replaces the allocator the same way.
-bool LibraryMayBindDeep(const char* preloadVariable, bool preloadFileExists);
-
 // libcurl, loaded and set up on the first call (thread-safe); nullptr when it cannot be, the
 // reason then written once to standard error.
 const CurlApi* Curl();

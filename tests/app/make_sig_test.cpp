@@ -126,21 +126,5 @@ TEST_F(CommandLineEndToEnd, WeatherFromFileAndFromServer) {
   EXPECT_EQ(RunNimbalo(home_, {"--weather", "--measure", "4"}).code, 2);
 }
 
-// A library preloaded to watch or redirect the program's connections (a proxy wrapper) keeps
-// seeing the download's connection, however libcurl's libraries are bound.
-TEST_F(CommandLineEndToEnd, PreloadedConnectHookSeesTheDownload) {
-  const std::string log = home_.Root() + "/connects";
-  const Outcome run =
-      test::ProgramRun(NIMBALO_PROGRAM, home_, {"--weather"},
-                       {{"LD_PRELOAD", NIMBALO_CONNECT_HOOK},
-                        {"NIMBALO_TEST_CONNECT_LOG", log},
-                        // The sanitizer runtime asks to come first among preloaded libraries.
-                        {"ASAN_OPTIONS", "verify_asan_link_order=0"}})
-          .Wait();
-  ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_NE(run.out.find("Alabaster"), std::string::npos) << run.out;
-  EXPECT_EQ(test::ReadFile(log), "connect\n");
-}
-
 }  // namespace
 }  // namespace nimbalo
