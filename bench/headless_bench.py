@@ -15,33 +15,16 @@ and curl. Runs in a private HOME; touches nothing of the real user.
 """
 
 import argparse
-import functools
-import http.server
-import os
 import pathlib
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-REPORT = ROOT / "tests" / "app" / "data" / "KEET.TXT"
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    protocol_version = "HTTP/1.0"
-
-    def log_message(self, *args):
-        pass
-
-
-def serve(folder):
-    handler = functools.partial(QuietHandler, directory=str(folder))
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+sys.path.insert(0, str(ROOT / "tests" / "support"))
+from private_run import private_environment, serve_report  # noqa: E402
 
 
 def run_once(measure, argv, env):
@@ -68,22 +51,8 @@ def main():
         sys.exit("curl is needed as the yardstick")
     work = pathlib.Path(tempfile.mkdtemp(prefix="nimbalo-bench-"))
     try:
-        (work / "srv").mkdir()
-        shutil.copy(REPORT, work / "srv" / "KEET.TXT")
-        server = serve(work / "srv")
-        base = f"http://127.0.0.1:{server.server_address[1]}/"
-        home = work / "home"
-        env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": str(home),
-            "XDG_CONFIG_HOME": str(home / ".config"),
-            "XDG_DATA_HOME": str(home / ".local" / "share"),
-            "XDG_CACHE_HOME": str(home / ".cache"),
-            "XDG_RUNTIME_DIR": "",
-            "TMPDIR": str(work),
-            "LANG": os.environ.get("LANG", "C.UTF-8"),
-            "NIMBALO_OBSERVATION_URL": base,
-        }
+        server, base = serve_report(str(work / "srv"))
+        env = private_environment(str(work / "home"), base, inherit=False, temp=str(work))
         commands = {
             "curl -s": [curl, "-s", base + "KEET.TXT"],
             "nimbalo --weather": [program, "--weather"],

@@ -11,15 +11,12 @@ Usage: bench/tray_start.py [BUILD (default build)] [ROUNDS (default 30)]
 Needs dbus-daemon, Xvfb and Debian's python3 with python3-dbus and python3-gi; BUILD built with
 -DNIMBALO_BUILD_BENCH=ON.
 """
-import functools
-import http.server
 import os
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 from dbus.mainloop.glib import DBusGMainLoop
@@ -27,12 +24,8 @@ from gi.repository import GLib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "support"))
+from private_run import private_environment, serve_report, write_settings  # noqa: E402
 from status_notifier_watcher import Watcher  # noqa: E402
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
 
 
 def time_to_icon(watcher, command, env):
@@ -55,7 +48,6 @@ def time_to_icon(watcher, command, env):
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 30
-    here = os.path.dirname(os.path.abspath(__file__))
     DBusGMainLoop(set_as_default=True)
     work = tempfile.mkdtemp(prefix="nimbalo-bench-")
     processes = []
@@ -71,25 +63,10 @@ def main():
         display = ":" + xvfb.stdout.readline().strip()
         watcher = Watcher(address)
 
-        served = os.path.join(work, "srv")
-        os.makedirs(served)
-        shutil.copy(os.path.join(here, "..", "tests", "app", "data", "KEET.TXT"), served)
-        server = http.server.ThreadingHTTPServer(
-            ("127.0.0.1", 0), functools.partial(QuietHandler, directory=served))
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        config = os.path.join(work, ".config")
-        os.makedirs(os.path.join(config, "nimbalo"))
-        with open(os.path.join(config, "nimbalo", "hkcu.reg"), "w", newline="") as reg:
-            reg.write("Windows Registry Editor Version 5.00\r\n\r\n"
-                      "[HKEY_CURRENT_USER\\Software\\Corvane\\Nimbalo]\r\n"
-                      '"CityState"="Alabaster, Alabama"\r\n"StationID"="KEET"\r\n'
-                      '"LaunchStartUp"=dword:00000000\r\n"StartMin"=dword:00000001\r\n')
-        env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=config,
-                   XDG_DATA_HOME=os.path.join(work, ".local", "share"),
-                   XDG_CACHE_HOME=os.path.join(work, ".cache"), XDG_RUNTIME_DIR="", TMPDIR=work,
-                   DBUS_SESSION_BUS_ADDRESS=address, QT_QPA_PLATFORM="xcb", DISPLAY=display,
-                   NIMBALO_OBSERVATION_URL=f"http://127.0.0.1:{server.server_address[1]}/",
-                   NIMBALO_UPDATE_URL="")
+        _, base = serve_report(os.path.join(work, "srv"))
+        write_settings(work, ['"LaunchStartUp"=dword:00000000', '"StartMin"=dword:00000001'])
+        env = private_environment(work, base)
+        env.update(DBUS_SESSION_BUS_ADDRESS=address, QT_QPA_PLATFORM="xcb", DISPLAY=display)
         env.pop("WAYLAND_DISPLAY", None)
         commands = {"nimbalo": [os.path.join(build, "bin", "nimbalo"), "/minimized"],
                     "minimal tray": [os.path.join(build, "bench", "minimal_tray")]}

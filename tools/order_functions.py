@@ -20,25 +20,17 @@ the list cannot be profiled for it.)
 
 import argparse
 import collections
-import functools
-import http.server
-import os
 import pathlib
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-REPORT = ROOT / "tests" / "app" / "data" / "KEET.TXT"
 OUTPUT = ROOT / "app" / "command_line_functions.ld"
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
+sys.path.insert(0, str(ROOT / "tests" / "support"))
+from private_run import REPORT, private_environment, serve_report  # noqa: E402
 
 
 def functions_run(profile, program):
@@ -85,24 +77,9 @@ def main():
 
     work = pathlib.Path(tempfile.mkdtemp(prefix="nimbalo-order-"))
     try:
-        (work / "srv").mkdir()
-        shutil.copy(REPORT, work / "srv" / "KEET.TXT")
-        handler = functools.partial(QuietHandler, directory=str(work / "srv"))
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        home = work / "home"
-        env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": str(home),
-            "XDG_CONFIG_HOME": str(home / ".config"),
-            "XDG_DATA_HOME": str(home / ".local" / "share"),
-            "XDG_CACHE_HOME": str(home / ".cache"),
-            "XDG_RUNTIME_DIR": "",
-            "TMPDIR": str(work),
-            "LANG": os.environ.get("LANG", "C.UTF-8"),
-            "NIMBALO_OBSERVATION_URL": f"http://127.0.0.1:{server.server_address[1]}/",
-        }
-        runs = [["--make-sig"], ["--weather", str(REPORT)], ["--make-sig"], ["--weather"],
+        server, base = serve_report(str(work / "srv"))
+        env = private_environment(str(work / "home"), base, inherit=False, temp=str(work))
+        runs = [["--make-sig"], ["--weather", REPORT], ["--make-sig"], ["--weather"],
                 ["--station", "KEET"]]
         runs_of = collections.Counter()  # in how many of the runs each function ran
         for number, run in enumerate(runs):

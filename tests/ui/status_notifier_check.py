@@ -11,14 +11,11 @@ clicked over D-Bus, ends the program with exit code 0.
 Usage: status_notifier_check.py PROGRAM WEATHER_REPORT
 Exits 77 (skipped) without dbus-daemon, Xvfb or python3-dbus/python3-gi.
 """
-import functools
-import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 SKIP = 77
@@ -35,15 +32,11 @@ for tool in ("dbus-daemon", "Xvfb"):
         sys.exit(SKIP)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from private_run import private_environment, serve_report, write_settings  # noqa: E402
 from status_notifier_watcher import PROPS, Watcher  # noqa: E402
 
 ITEM = "org.kde.StatusNotifierItem"
 MENU = "com.canonical.dbusmenu"
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
 
 
 def spin_until(condition, seconds):
@@ -89,32 +82,16 @@ def main():
         processes.append(xvfb)
         display = ":" + xvfb.stdout.readline().strip()
 
-        served = os.path.join(work, "www")
-        os.makedirs(served)
-        shutil.copy(report, os.path.join(served, "KEET.TXT"))
-        handler = functools.partial(QuietHandler, directory=served)
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-
-        config = os.path.join(work, ".config")
-        os.makedirs(os.path.join(config, "nimbalo"))
-        with open(os.path.join(config, "nimbalo", "hkcu.reg"), "w", newline="") as reg:
-            reg.write("Windows Registry Editor Version 5.00\r\n\r\n"
-                      "[HKEY_CURRENT_USER\\Software\\Corvane\\Nimbalo]\r\n"
-                      '"CityState"="Alabaster, Alabama"\r\n"StationID"="KEET"\r\n'
-                      '"SigOnStart"=dword:00000001\r\n"LaunchStartUp"=dword:00000000\r\n'
-                      '"Sig_File"="nb_text.txt"\r\n')
+        _, base = serve_report(os.path.join(work, "www"), report)
+        write_settings(work, ['"SigOnStart"=dword:00000001', '"LaunchStartUp"=dword:00000000',
+                              '"Sig_File"="nb_text.txt"'])
         templates = os.path.join(work, ".local", "share", "Nimbalo", "templates")
         os.makedirs(templates)
         for template in ("nb_html.htm", "nb_text.txt"):
             with open(os.path.join(templates, template), "w") as out:
                 out.write("%Temp%\n")
-        env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=config,
-                   XDG_DATA_HOME=os.path.join(work, ".local", "share"),
-                   XDG_CACHE_HOME=os.path.join(work, ".cache"), XDG_RUNTIME_DIR="",
-                   TMPDIR=work, DBUS_SESSION_BUS_ADDRESS=address, QT_QPA_PLATFORM="xcb", DISPLAY=display,
-                   NIMBALO_OBSERVATION_URL=f"http://127.0.0.1:{server.server_address[1]}/",
-                   NIMBALO_UPDATE_URL="")
+        env = private_environment(work, base)
+        env.update(DBUS_SESSION_BUS_ADDRESS=address, QT_QPA_PLATFORM="xcb", DISPLAY=display)
         env.pop("WAYLAND_DISPLAY", None)
         log = open(os.path.join(work, "nimbalo.log"), "w")
         nimbalo = subprocess.Popen([program, "/minimized"], env=env, stdout=log, stderr=log)
