@@ -24,7 +24,8 @@ from gi.repository import GLib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "support"))
-from private_run import private_environment, serve_report, write_settings  # noqa: E402
+from private_run import (private_environment, serve_report,  # noqa: E402
+                         start_bus_and_display, write_settings)
 from status_notifier_watcher import Watcher  # noqa: E402
 
 
@@ -52,15 +53,7 @@ def main():
     work = tempfile.mkdtemp(prefix="nimbalo-bench-")
     processes = []
     try:
-        bus_daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        processes.append(bus_daemon)
-        address = bus_daemon.stdout.readline().strip()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp"], stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL, text=True)
-        processes.append(xvfb)
-        display = ":" + xvfb.stdout.readline().strip()
+        address, display = start_bus_and_display(processes)
         watcher = Watcher(address)
 
         _, base = serve_report(os.path.join(work, "srv"))

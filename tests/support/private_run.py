@@ -6,6 +6,7 @@ import functools
 import http.server
 import os
 import shutil
+import subprocess
 import threading
 
 REPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "data", "KEET.TXT")
@@ -51,3 +52,17 @@ def private_environment(home, observation_url, inherit=True, temp=None):
                TMPDIR=temp or home, NIMBALO_OBSERVATION_URL=observation_url,
                NIMBALO_UPDATE_URL="")
     return env
+
+
+def start_bus_and_display(processes):
+    """A private D-Bus session bus and an Xvfb display of their own (Qt's offscreen platform
+    has no D-Bus tray), both added to `processes` for the caller to end; their addresses."""
+    bus_daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    processes.append(bus_daemon)
+    address = bus_daemon.stdout.readline().strip()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp"], stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, text=True)
+    processes.append(xvfb)
+    return address, ":" + xvfb.stdout.readline().strip()

@@ -32,7 +32,8 @@ for tool in ("dbus-daemon", "Xvfb"):
         sys.exit(SKIP)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from private_run import private_environment, serve_report, write_settings  # noqa: E402
+from private_run import (private_environment, serve_report,  # noqa: E402
+                         start_bus_and_display, write_settings)
 from status_notifier_watcher import PROPS, Watcher  # noqa: E402
 
 ITEM = "org.kde.StatusNotifierItem"
@@ -70,17 +71,7 @@ def main():
     work = tempfile.mkdtemp(prefix="nimbalo-sni-")
     processes = []
     try:
-        bus_daemon = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        processes.append(bus_daemon)
-        address = bus_daemon.stdout.readline().strip()
-        # Qt's offscreen platform has no D-Bus tray: a display of its own, without a tray.
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp"], stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL, text=True)
-        processes.append(xvfb)
-        display = ":" + xvfb.stdout.readline().strip()
+        address, display = start_bus_and_display(processes)
 
         _, base = serve_report(os.path.join(work, "www"), report)
         write_settings(work, ['"SigOnStart"=dword:00000001', '"LaunchStartUp"=dword:00000000',
