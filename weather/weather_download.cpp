@@ -185,7 +185,8 @@ void WeatherDownload::UseReport(std::int64_t fileSize, const std::string& stream
   // Replaced whole: a command-line refresh may be reading it at the same moment. An unchanged
   // report (most downloads within the hour) leaves the file as it is.
   const std::string path = TempFolder + "/weather.dat";
-  if (!WriteFileAtomicallyIfChanged(path, stream)) throw std::runtime_error("Error writing " + path);
+  if (!WriteFileAtomicallyIfChanged(path, stream))
+    throw std::runtime_error("Error writing " + path);
   ParseObservation();
   // A cache that cannot be written costs only the weather of the next start without network.
   KeepReport(download_station_.value_or(Options.StationID), stream, Options.Measure, validators);
